@@ -1,0 +1,57 @@
+// The cartridge worker: one job record, one run at a time.
+#pragma once
+
+#include <QString>
+#include <QThread>
+
+#include <atomic>
+#include <cstdint>
+#include <vector>
+
+namespace ziriri {
+
+enum OperationKind : int {
+    DumpRom = 0,
+    FlashRom = 1,
+    ReadRam = 2,
+    WriteRam = 3,
+};
+
+class FamicomThread : public QThread {
+    Q_OBJECT
+
+public:
+    explicit FamicomThread(QObject* parent = nullptr);
+    ~FamicomThread() override;
+
+    // Job record, filled by the launcher before start(); the run and the
+    // script natives advance the cursors.
+    std::atomic<int> cancel_flag{0};
+    QString file_path;
+    QString script_path;
+    int operation = DumpRom;
+    int mapper = 0;
+    int prg_size = 0;
+    int chr_size = 0;
+    int ram_size = 0;
+    int mirroring = 3;
+    bool adapter_mode = false;
+    int buffer_size = 0;
+    int prg_pos = 0;
+    int chr_pos = 0;
+    std::uint32_t prg_crc = 0;
+    std::vector<std::uint8_t> buffer;
+
+signals:
+    void log(const QString& text);
+    void set_progress(int ile, int max);
+    void error(int err);
+
+public slots:
+    void canceled();
+
+protected:
+    void run() override;
+};
+
+}  // namespace ziriri
