@@ -1,0 +1,85 @@
+// Syntax tree produced by the compiler and walked by the interpreter: expressions, statements and
+// function prototypes with their variables resolved to frame slots or captured outers.
+#pragma once
+
+#include "sq_vm.h"
+
+#include <memory>
+#include <vector>
+
+namespace sq {
+
+struct Ctx {
+    VM *vm;
+    Frame *frame;
+    Value *slots;
+    Closure *closure;
+};
+
+enum Flow { F_NORMAL, F_BREAK, F_CONTINUE, F_RETURN, F_ERROR, F_TAILCALL };
+
+struct Node {
+    int line = 0;
+    int pos = 0;  // order of creation; decides which locals are visible
+    virtual ~Node() = default;
+};
+
+struct Expr : Node {
+    virtual bool eval(Ctx &c, Value &out) const = 0;
+};
+
+struct Stmt : Node {
+    virtual Flow exec(Ctx &c) const = 0;
+};
+
+struct VarDecl {
+    Value name;
+    int slot = 0;
+    bool captured = false;
+    bool hidden = false;  // kept out of the locals that error reports list
+};
+
+struct LocalVarInfo {
+    Value name;
+    int slot;
+    int startPos, endPos;
+};
+
+struct Capture {
+    Value name;
+    bool fromLocal;  // parent's slot, else parent's own outer
+    int index;
+};
+
+struct FuncProto {
+    Value name;
+    Value source;
+    int line = 0;
+    std::vector<VarDecl *> params;  // without `this`
+    std::vector<Expr *> defaultExprs;
+    bool varargs = false;
+    VarDecl *thisDecl = nullptr;
+    VarDecl *vargvDecl = nullptr;
+    int nslots = 1;
+    std::vector<Capture> captures;
+    std::vector<LocalVarInfo> locals;
+    Stmt *body = nullptr;
+    bool generator = false;
+    int index = 0;  // position in the unit, for serialization
+    std::vector<Value> paramNames() const;
+};
+
+struct CompileUnit {
+    std::vector<std::unique_ptr<Node>> nodes;
+    std::vector<std::unique_ptr<FuncProto>> protos;
+    std::vector<std::unique_ptr<VarDecl>> decls;
+    std::string text;  // source, kept so a function can be written to a file
+    Value sourceName;
+};
+
+// Executes a closure's body in a prepared frame.
+Flow runBody(Ctx &c, const FuncProto *p);
+bool makeClosure(Ctx &c, FuncProto *p, const std::shared_ptr<CompileUnit> &unit, Value &out);
+Value closureFromProto(VM *vm, FuncProto *p, const std::shared_ptr<CompileUnit> &unit);
+
+} // namespace sq

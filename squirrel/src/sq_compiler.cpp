@@ -1,0 +1,1436 @@
+// Compiler: recursive-descent parser that builds the syntax tree, resolving each name to a local slot,
+// a captured outer, a constant or a run-time lookup.
+#include "sq_fiber.h"
+#include "sq_lexer.h"
+#include "sq_nodes.h"
+
+#include <cstdio>
+
+namespace sq {
+
+namespace {
+
+struct ActiveVar {
+    VarDecl *decl;
+    int startPos;
+};
+
+struct FuncState {
+    FuncState *parent = nullptr;
+    FuncProto *proto = nullptr;
+    std::vector<ActiveVar> active;
+    std::vector<int> breakables;  // 1 for loops, 0 for switch
+    int tries = 0;
+};
+
+class Compiler {
+public:
+    Compiler(VM *vm, const char *src, size_t len, const char *name)
+        : vm_(vm), ss_(vm->shared), lx_(src, len), unit_(std::make_shared<CompileUnit>())
+    {
+        unit_->text.assign(src, len);
+        unit_->sourceName = str(ss_, name);
+    }
+
+    bool run(Value &out);
+    std::string error;
+    int errLine = 0, errCol = 0;
+
+private:
+    template <class T> T *node()
+    {
+        T *n = new T;
+        n->line = lx_.prevTokenLine;
+        n->pos = ++pos_;
+        unit_->nodes.emplace_back(n);
+        return n;
+    }
+    template <class T> T *nodeAt(int line)
+    {
+        T *n = node<T>();
+        n->line = line;
+        return n;
+    }
+    Value name(const std::string &s) { return str(ss_, s); }
+
+    bool fail(const std::string &msg)
+    {
+        if (!failed_) {
+            failed_ = true;
+            error = msg;
+            errLine = lx_.line;
+            errCol = lx_.column;
+        }
+        tok_ = TK_EOF;
+        return false;
+    }
+    void lex()
+    {
+        if (failed_)
+            return;
+        prevTok_ = tok_;
+        tok_ = lx_.lex();
+        if (tok_ == -1)
+            fail(lx_.error);
+    }
+    bool expect(int t)
+    {
+        if (tok_ != t) {
+            if (failed_)
+                return false;
+            return fail(std::string("expected '") + tokenName(t) + "'");
+        }
+        lex();
+        return true;
+    }
+    Value expectId()
+    {
+        if (tok_ != TK_IDENTIFIER) {
+            expect(TK_IDENTIFIER);
+            return name("");
+        }
+        Value v = name(lx_.str);
+        lex();
+        return v;
+    }
+    bool endOfStatement() const
+    {
+        return lx_.newlineBefore || tok_ == TK_EOF || tok_ == '}' || tok_ == ';';
+    }
+    void optionalSemicolon()
+    {
+        if (tok_ == ';') {
+            lex();
+            return;
+        }
+        if (!endOfStatement())
+            fail("end of statement expected (; or lf)");
+    }
+
+    Expr *dummy()
+    {
+        return node<ELiteral>();
+    }
+
+    // scopes
+    VarDecl *declare(const Value &n)
+    {
+        auto *d = new VarDecl;
+        unit_->decls.emplace_back(d);
+        d->name = n;
+        d->slot = int(fs_->active.size());
+        fs_->active.push_back({d, pos_ + 1});
+        if (d->slot + 1 > fs_->proto->nslots)
+            fs_->proto->nslots = d->slot + 1;
+        return d;
+    }
+    void closeScope(size_t mark)
+    {
+        while (fs_->active.size() > mark) {
+            ActiveVar &a = fs_->active.back();
+            if (!a.decl->hidden)
+                fs_->proto->locals.push_back({a.decl->name, a.decl->slot, a.startPos, pos_ + 1});
+            fs_->active.pop_back();
+        }
+    }
+    int findLocal(FuncState *fs, const Value &n)
+    {
+        for (int i = int(fs->active.size()) - 1; i >= 0; i--)
+            if (fs->active[i].decl->name.o() == n.o())
+                return i;
+        return -1;
+    }
+    int findOuter(FuncState *fs, const Value &n)
+    {
+        auto &caps = fs->proto->captures;
+        for (size_t i = 0; i < caps.size(); i++)
+            if (caps[i].name.o() == n.o())
+                return int(i);
+        if (!fs->parent)
+            return -1;
+        int l = findLocal(fs->parent, n);
+        if (l >= 0) {
+            VarDecl *d = fs->parent->active[l].decl;
+            d->captured = true;
+            caps.push_back({n, true, d->slot});
+            return int(caps.size() - 1);
+        }
+        int o = findOuter(fs->parent, n);
+        if (o < 0)
+            return -1;
+        caps.push_back({n, false, o});
+        return int(caps.size() - 1);
+    }
+
+    // statements
+    Stmt *statement();
+    SBlock *statementsUntil(int closing);
+    Stmt *block();
+    Stmt *ifStatement();
+    Stmt *whileStatement();
+    Stmt *doWhileStatement();
+    Stmt *forStatement();
+    Stmt *foreachStatement();
+    Stmt *switchStatement();
+    Stmt *localStatement();
+    Stmt *returnStatement(bool isYield);
+    Stmt *tryStatement();
+    Stmt *functionStatement();
+    Stmt *classStatement();
+    Stmt *enumStatement();
+    Stmt *constStatement();
+    Stmt *exprStatement(Expr *e);
+    bool scalar(Value &out);
+
+    // expressions
+    Expr *commaExpr();
+    Expr *expression();
+    Expr *logicalOr();
+    Expr *logicalAnd();
+    Expr *bitOr();
+    Expr *bitXor();
+    Expr *bitAnd();
+    Expr *equality();
+    Expr *comparison();
+    Expr *shift();
+    Expr *additive();
+    Expr *multiplicative();
+    Expr *unary();
+    Expr *postfix(Expr *e);
+    Expr *factor();
+    Expr *binary(int op, Expr *a, Expr *b)
+    {
+        auto *n = node<EBinary>();
+        n->op = op;
+        n->a = a;
+        n->b = b;
+        return n;
+    }
+    Expr *identifier(const Value &n);
+    bool toTarget(Expr *e, Target &t);
+    Expr *tableLiteral();
+    Expr *arrayLiteral();
+    Expr *classBody(Expr *base, Expr *attrs);
+    Expr *attributes();
+    FuncProto *function(const Value &fname, bool lambda);
+    Expr *funcExpr(const Value &fname, bool lambda)
+    {
+        FuncProto *p = function(fname, lambda);
+        auto *n = node<EFunc>();
+        n->proto = p;
+        return n;
+    }
+    Expr *literal(const Value &v)
+    {
+        auto *n = node<ELiteral>();
+        n->v = v;
+        return n;
+    }
+
+    VM *vm_;
+    SharedState *ss_;
+    Lexer lx_;
+    std::shared_ptr<CompileUnit> unit_;
+    FuncState *fs_ = nullptr;
+    int tok_ = 0;
+    int prevTok_ = 0;
+    int pos_ = 0;
+    bool failed_ = false;
+};
+
+bool Compiler::run(Value &out)
+{
+    FuncState fs;
+    auto *p = new FuncProto;
+    p->index = 0;
+    unit_->protos.emplace_back(p);
+    p->name = name("main");
+    p->source = unit_->sourceName;
+    p->varargs = true;
+    fs.proto = p;
+    fs_ = &fs;
+    p->thisDecl = declare(name("this"));
+    p->vargvDecl = declare(name("vargv"));
+    lex();
+    auto *body = node<SBlock>();
+    while (tok_ != TK_EOF && !failed_) {
+        Stmt *s = statement();
+        if (failed_)
+            break;
+        body->body.push_back(s);
+    }
+    if (failed_)
+        return false;
+    closeScope(0);
+    p->body = body;
+    out = closureFromProto(vm_, p, unit_);
+    return true;
+}
+
+SBlock *Compiler::statementsUntil(int closing)
+{
+    auto *b = node<SBlock>();
+    while (tok_ != closing && !failed_) {
+        if (tok_ == TK_EOF) {
+            fail("expression expected");
+            break;
+        }
+        b->body.push_back(statement());
+    }
+    return b;
+}
+
+Stmt *Compiler::block()
+{
+    lex();
+    size_t mark = fs_->active.size();
+    SBlock *b = statementsUntil('}');
+    expect('}');
+    closeScope(mark);
+    return b;
+}
+
+Stmt *Compiler::statement()
+{
+    if (!fiberStackOk()) {
+        fail("statements too deeply nested");
+        return node<SBlock>();
+    }
+    int line = lx_.tokenLine;
+    Stmt *s = nullptr;
+    switch (tok_) {
+    case ';':
+        lex();
+        return node<SBlock>();
+    case TK_IF: s = ifStatement(); break;
+    case TK_WHILE: s = whileStatement(); break;
+    case TK_DO: s = doWhileStatement(); break;
+    case TK_FOR: s = forStatement(); break;
+    case TK_FOREACH: s = foreachStatement(); break;
+    case TK_SWITCH: s = switchStatement(); break;
+    case TK_LOCAL: s = localStatement(); break;
+    case TK_RETURN: s = returnStatement(false); break;
+    case TK_YIELD: s = returnStatement(true); break;
+    case TK_BREAK:
+    case TK_CONTINUE: {
+        bool isBreak = tok_ == TK_BREAK;
+        bool ok = false;
+        for (int b : fs_->breakables)
+            ok = ok || b || isBreak;
+        if (!ok) {
+            fail(isBreak ? "'break' has to be in a loop block" : "'continue' has to be in a loop block");
+            return nullptr;
+        }
+        lex();
+        if (isBreak)
+            s = nodeAt<SBreak>(line);
+        else
+            s = nodeAt<SContinue>(line);
+        break;
+    }
+    case TK_FUNCTION: s = functionStatement(); break;
+    case TK_CLASS: s = classStatement(); break;
+    case TK_ENUM: s = enumStatement(); break;
+    case '{': s = block(); return s;
+    case TK_TRY: s = tryStatement(); break;
+    case TK_THROW: {
+        lex();
+        auto *t = nodeAt<SThrow>(line);
+        t->e = commaExpr();
+        t->line = lx_.prevTokenLine;
+        s = t;
+        break;
+    }
+    case TK_CONST: s = constStatement(); break;
+    default:
+        s = exprStatement(commaExpr());
+        break;
+    }
+    if (failed_)
+        return s;
+    if (prevTok_ != '}' && prevTok_ != ';')
+        optionalSemicolon();
+    return s;
+}
+
+Stmt *Compiler::exprStatement(Expr *e)
+{
+    auto *s = node<SExpr>();
+    s->e = e;
+    return s;
+}
+
+Stmt *Compiler::ifStatement()
+{
+    lex();
+    expect('(');
+    auto *s = node<SIf>();
+    s->cond = commaExpr();
+    expect(')');
+    size_t mark = fs_->active.size();
+    s->then = statement();
+    closeScope(mark);
+    s->otherwise = nullptr;
+    if (tok_ == TK_ELSE) {
+        lex();
+        mark = fs_->active.size();
+        s->otherwise = statement();
+        closeScope(mark);
+    }
+    return s;
+}
+
+Stmt *Compiler::whileStatement()
+{
+    lex();
+    expect('(');
+    auto *s = node<SWhile>();
+    s->cond = commaExpr();
+    expect(')');
+    fs_->breakables.push_back(1);
+    size_t mark = fs_->active.size();
+    s->body = statement();
+    closeScope(mark);
+    fs_->breakables.pop_back();
+    return s;
+}
+
+Stmt *Compiler::doWhileStatement()
+{
+    lex();
+    auto *s = node<SDoWhile>();
+    fs_->breakables.push_back(1);
+    size_t mark = fs_->active.size();
+    s->body = statement();
+    closeScope(mark);
+    fs_->breakables.pop_back();
+    expect(TK_WHILE);
+    expect('(');
+    s->cond = commaExpr();
+    expect(')');
+    return s;
+}
+
+Stmt *Compiler::forStatement()
+{
+    lex();
+    size_t mark = fs_->active.size();
+    expect('(');
+    auto *s = node<SFor>();
+    s->init = nullptr;
+    if (tok_ == TK_LOCAL)
+        s->init = localStatement();
+    else if (tok_ != ';')
+        s->init = exprStatement(commaExpr());
+    expect(';');
+    s->cond = tok_ != ';' ? commaExpr() : nullptr;
+    expect(';');
+    s->step = tok_ != ')' ? commaExpr() : nullptr;
+    expect(')');
+    fs_->breakables.push_back(1);
+    size_t inner = fs_->active.size();
+    s->body = statement();
+    closeScope(inner);
+    fs_->breakables.pop_back();
+    closeScope(mark);
+    return s;
+}
+
+Stmt *Compiler::foreachStatement()
+{
+    lex();
+    expect('(');
+    Value valName = expectId();
+    Value keyName;
+    if (tok_ == ',') {
+        keyName = valName;
+        lex();
+        valName = expectId();
+    }
+    expect(TK_IN);
+    auto *s = node<SForeach>();
+    s->container = commaExpr();
+    expect(')');
+    size_t mark = fs_->active.size();
+    s->key = declare(keyName.isNull() ? name("@INDEX@") : keyName);
+    s->val = declare(valName);
+    // the iterator slot stays out of the visible locals, as the reference's reports show
+    VarDecl *iter = declare(name("@ITERATOR@"));
+    iter->hidden = true;
+    s->iterSlot = iter->slot;
+    fs_->breakables.push_back(1);
+    size_t inner = fs_->active.size();
+    s->body = statement();
+    closeScope(inner);
+    fs_->breakables.pop_back();
+    closeScope(mark);
+    return s;
+}
+
+Stmt *Compiler::switchStatement()
+{
+    lex();
+    expect('(');
+    auto *s = node<SSwitch>();
+    s->value = commaExpr();
+    expect(')');
+    expect('{');
+    fs_->breakables.push_back(0);
+    while (tok_ == TK_CASE && !failed_) {
+        lex();
+        s->cases.push_back(expression());
+        expect(':');
+        size_t mark = fs_->active.size();
+        auto *b = node<SBlock>();
+        while (tok_ != TK_CASE && tok_ != TK_DEFAULT && tok_ != '}' && tok_ != TK_EOF && !failed_)
+            b->body.push_back(statement());
+        closeScope(mark);
+        s->bodies.push_back(b);
+    }
+    if (tok_ == TK_DEFAULT) {
+        lex();
+        expect(':');
+        size_t mark = fs_->active.size();
+        auto *b = node<SBlock>();
+        while (tok_ != '}' && tok_ != TK_EOF && !failed_ && tok_ != TK_CASE && tok_ != TK_DEFAULT)
+            b->body.push_back(statement());
+        closeScope(mark);
+        s->def = b;
+    }
+    fs_->breakables.pop_back();
+    expect('}');
+    return s;
+}
+
+Stmt *Compiler::localStatement()
+{
+    lex();
+    if (tok_ == TK_FUNCTION) {
+        lex();
+        Value fname = expectId();
+        Expr *f = funcExpr(fname, false);
+        auto *s = node<SLocal>();
+        s->init = f;
+        s->decl = declare(fname);
+        return s;
+    }
+    auto *b = node<SBlock>();
+    for (;;) {
+        Value vname = expectId();
+        if (failed_)
+            return b;
+        auto *s = node<SLocal>();
+        s->init = nullptr;
+        if (tok_ == '=') {
+            lex();
+            s->init = expression();
+        }
+        s->decl = declare(vname);
+        b->body.push_back(s);
+        if (tok_ != ',')
+            break;
+        lex();
+    }
+    if (b->body.size() == 1)
+        return b->body[0];
+    return b;
+}
+
+Stmt *Compiler::returnStatement(bool isYield)
+{
+    int line = lx_.tokenLine;
+    lex();
+    Expr *e = nullptr;
+    if (!endOfStatement())
+        e = commaExpr();
+    if (isYield) {
+        fs_->proto->generator = true;
+        auto *y = nodeAt<SYield>(line);
+        y->e = e;
+        return y;
+    }
+    auto *r = nodeAt<SReturn>(line);
+    r->e = e;
+    r->tail = e && dynamic_cast<ECall *>(e) && fs_->tries == 0;
+    if (e)
+        r->line = e->line;
+    return r;
+}
+
+Stmt *Compiler::tryStatement()
+{
+    lex();
+    auto *s = node<STry>();
+    fs_->tries++;
+    size_t mark = fs_->active.size();
+    s->body = statement();
+    closeScope(mark);
+    fs_->tries--;
+    expect(TK_CATCH);
+    expect('(');
+    Value vname = expectId();
+    expect(')');
+    mark = fs_->active.size();
+    s->var = declare(vname);
+    s->handler = statement();
+    closeScope(mark);
+    return s;
+}
+
+Stmt *Compiler::functionStatement()
+{
+    lex();
+    Value first = expectId();
+    Target t;
+    t.kind = Target::GLOBAL;
+    t.name = first;
+    Expr *obj = nullptr;
+    Value last = first;
+    bool nested = false;
+    while ((tok_ == TK_DOUBLE_COLON || tok_ == '.') && !failed_) {
+        lex();
+        Value next = expectId();
+        if (!nested) {
+            auto *g = node<EGlobal>();
+            g->name = first;
+            obj = g;
+        } else {
+            auto *g = node<EGet>();
+            g->obj = obj;
+            g->key = literal(last);
+            obj = g;
+        }
+        nested = true;
+        last = next;
+    }
+    auto *a = node<EAssign>();
+    if (nested) {
+        t.kind = Target::MEMBER;
+        t.obj = obj;
+        t.key = literal(last);
+    }
+    a->t = t;
+    a->op = A_NEWSLOT;
+    a->rhs = funcExpr(last, false);
+    return exprStatement(a);
+}
+
+Stmt *Compiler::classStatement()
+{
+    lex();
+    Target t;
+    Value first = expectId();
+    t.kind = Target::GLOBAL;
+    t.name = first;
+    Expr *obj = nullptr;
+    Value last = first;
+    bool nested = false;
+    while (tok_ == '.' && !failed_) {
+        lex();
+        Value next = expectId();
+        if (!nested) {
+            obj = identifier(first);
+        } else {
+            auto *g = node<EGet>();
+            g->obj = obj;
+            g->key = literal(last);
+            obj = g;
+        }
+        nested = true;
+        last = next;
+    }
+    if (nested) {
+        t.kind = Target::MEMBER;
+        t.obj = obj;
+        t.key = literal(last);
+    }
+    Expr *base = nullptr;
+    if (tok_ == TK_EXTENDS) {
+        lex();
+        base = expression();
+    }
+    Expr *attrs = tok_ == TK_ATTR_OPEN ? attributes() : nullptr;
+    auto *a = node<EAssign>();
+    a->t = t;
+    a->op = A_NEWSLOT;
+    a->rhs = classBody(base, attrs);
+    return exprStatement(a);
+}
+
+bool Compiler::scalar(Value &out)
+{
+    bool neg = false;
+    if (tok_ == '-') {
+        neg = true;
+        lex();
+    }
+    switch (tok_) {
+    case TK_INTEGER: out = Value::integer(neg ? int(0u - unsigned(lx_.ival)) : lx_.ival); break;
+    case TK_FLOAT: out = Value::number(neg ? -lx_.fval : lx_.fval); break;
+    case TK_STRING_LITERAL:
+        if (neg)
+            return fail("scalar expected : integer,float or string");
+        out = name(lx_.str);
+        break;
+    case TK_TRUE:
+    case TK_FALSE:
+        if (neg)
+            return fail("scalar expected : integer,float or string");
+        out = Value::boolean(tok_ == TK_TRUE);
+        break;
+    default: return fail("scalar expected : integer,float or string");
+    }
+    lex();
+    return true;
+}
+
+Stmt *Compiler::enumStatement()
+{
+    lex();
+    Value ename = expectId();
+    expect('{');
+    Table *t = newTable(vm_);
+    Value tv(t);
+    int next = 0;
+    while (tok_ != '}' && !failed_) {
+        Value key = expectId();
+        Value val;
+        if (tok_ == '=') {
+            lex();
+            if (!scalar(val))
+                break;
+        } else {
+            val = Value::integer(next++);
+        }
+        t->set(key, val);
+        if (tok_ == ',')
+            lex();
+    }
+    expect('}');
+    if (!failed_)
+        ss_->consts.as<Table>()->set(ename, tv);
+    return node<SBlock>();
+}
+
+Stmt *Compiler::constStatement()
+{
+    lex();
+    Value cname = expectId();
+    expect('=');
+    Value val;
+    if (!scalar(val))
+        return node<SBlock>();
+    ss_->consts.as<Table>()->set(cname, val);
+    return node<SBlock>();
+}
+
+// expressions
+
+Expr *Compiler::commaExpr()
+{
+    Expr *e = expression();
+    if (tok_ != ',')
+        return e;
+    auto *c = node<EComma>();
+    c->items.push_back(e);
+    while (tok_ == ',' && !failed_) {
+        lex();
+        c->items.push_back(expression());
+    }
+    return c;
+}
+
+bool Compiler::toTarget(Expr *e, Target &t)
+{
+    if (auto *l = dynamic_cast<ELocal *>(e)) {
+        if (l->slot == 0)
+            return false;
+        t.kind = Target::LOCAL;
+        t.idx = l->slot;
+        return true;
+    }
+    if (auto *o = dynamic_cast<EOuter *>(e)) {
+        t.kind = Target::OUTER;
+        t.idx = o->idx;
+        return true;
+    }
+    if (auto *g = dynamic_cast<EGet *>(e)) {
+        t.kind = Target::MEMBER;
+        t.obj = g->obj;
+        t.key = g->key;
+        return true;
+    }
+    if (auto *g = dynamic_cast<EGlobal *>(e)) {
+        t.kind = Target::GLOBAL;
+        t.name = g->name;
+        return true;
+    }
+    if (auto *r = dynamic_cast<ERoot *>(e)) {
+        t.kind = Target::ROOT;
+        t.name = r->name;
+        return true;
+    }
+    return false;
+}
+
+Expr *Compiler::expression()
+{
+    if (!fiberStackOk()) {
+        fail("expression too deeply nested");
+        return dummy();
+    }
+    Expr *e = logicalOr();
+    if (failed_)
+        return e;
+    int op = -1;
+    switch (tok_) {
+    case '=': op = A_SET; break;
+    case TK_NEWSLOT: op = A_NEWSLOT; break;
+    case TK_PLUSEQ: op = A_ADD; break;
+    case TK_MINUSEQ: op = A_SUB; break;
+    case TK_MULEQ: op = A_MUL; break;
+    case TK_DIVEQ: op = A_DIV; break;
+    case TK_MODEQ: op = A_MOD; break;
+    case '?': {
+        lex();
+        auto *t = node<ETernary>();
+        t->cond = e;
+        t->a = expression();
+        expect(':');
+        t->b = expression();
+        return t;
+    }
+    default: return e;
+    }
+    Target t;
+    if (!toTarget(e, t)) {
+        fail("can't assign expression");
+        return e;
+    }
+    if (op == A_NEWSLOT && (t.kind == Target::LOCAL || t.kind == Target::OUTER)) {
+        fail("can't 'create' a local slot");
+        return e;
+    }
+    lex();
+    auto *a = node<EAssign>();
+    a->t = t;
+    a->op = op;
+    a->rhs = expression();
+    a->line = lx_.prevTokenLine;
+    return a;
+}
+
+Expr *Compiler::logicalOr()
+{
+    Expr *e = logicalAnd();
+    while (tok_ == TK_OR && !failed_) {
+        lex();
+        auto *n = node<EOr>();
+        n->a = e;
+        n->b = logicalAnd();
+        e = n;
+    }
+    return e;
+}
+
+Expr *Compiler::logicalAnd()
+{
+    Expr *e = bitOr();
+    while (tok_ == TK_AND && !failed_) {
+        lex();
+        auto *n = node<EAnd>();
+        n->a = e;
+        n->b = bitOr();
+        e = n;
+    }
+    return e;
+}
+
+Expr *Compiler::bitOr()
+{
+    Expr *e = bitXor();
+    while (tok_ == '|' && !failed_) {
+        lex();
+        Expr *b = bitXor();
+        e = binary(OP_BOR, e, b);
+    }
+    return e;
+}
+
+Expr *Compiler::bitXor()
+{
+    Expr *e = bitAnd();
+    while (tok_ == '^' && !failed_) {
+        lex();
+        Expr *b = bitAnd();
+        e = binary(OP_BXOR, e, b);
+    }
+    return e;
+}
+
+Expr *Compiler::bitAnd()
+{
+    Expr *e = equality();
+    while (tok_ == '&' && !failed_) {
+        lex();
+        Expr *b = equality();
+        e = binary(OP_BAND, e, b);
+    }
+    return e;
+}
+
+Expr *Compiler::equality()
+{
+    Expr *e = comparison();
+    for (;;) {
+        int op;
+        switch (tok_) {
+        case TK_EQ: op = OP_EQ; break;
+        case TK_NE: op = OP_NE; break;
+        case TK_3WAYSCMP: op = OP_CMP3; break;
+        default: return e;
+        }
+        lex();
+        Expr *b = comparison();
+        e = binary(op, e, b);
+        if (failed_)
+            return e;
+    }
+}
+
+Expr *Compiler::comparison()
+{
+    Expr *e = shift();
+    for (;;) {
+        int op;
+        switch (tok_) {
+        case '<': op = OP_LT; break;
+        case '>': op = OP_GT; break;
+        case TK_LE: op = OP_LE; break;
+        case TK_GE: op = OP_GE; break;
+        case TK_IN: op = OP_IN; break;
+        case TK_INSTANCEOF: op = OP_INSTANCEOF; break;
+        default: return e;
+        }
+        lex();
+        Expr *b = shift();
+        e = binary(op, e, b);
+        if (failed_)
+            return e;
+    }
+}
+
+Expr *Compiler::shift()
+{
+    Expr *e = additive();
+    for (;;) {
+        int op;
+        switch (tok_) {
+        case TK_SHIFTL: op = OP_SHL; break;
+        case TK_SHIFTR: op = OP_SHR; break;
+        case TK_USHIFTR: op = OP_USHR; break;
+        default: return e;
+        }
+        lex();
+        Expr *b = additive();
+        e = binary(op, e, b);
+        if (failed_)
+            return e;
+    }
+}
+
+Expr *Compiler::additive()
+{
+    Expr *e = multiplicative();
+    while ((tok_ == '+' || tok_ == '-') && !failed_) {
+        int op = tok_ == '+' ? OP_ADD : OP_SUB;
+        lex();
+        Expr *b = multiplicative();
+        e = binary(op, e, b);
+    }
+    return e;
+}
+
+Expr *Compiler::multiplicative()
+{
+    Expr *e = unary();
+    while ((tok_ == '*' || tok_ == '/' || tok_ == '%') && !failed_) {
+        int op = tok_ == '*' ? OP_MUL : tok_ == '/' ? OP_DIV : OP_MOD;
+        lex();
+        Expr *b = unary();
+        e = binary(op, e, b);
+    }
+    return e;
+}
+
+Expr *Compiler::unary()
+{
+    if (!fiberStackOk()) {
+        fail("expression too deeply nested");
+        return dummy();
+    }
+    int op;
+    switch (tok_) {
+    case '-': op = U_NEG; break;
+    case '!': op = U_NOT; break;
+    case '~': op = U_BITNOT; break;
+    case TK_TYPEOF: op = U_TYPEOF; break;
+    case TK_CLONE: op = U_CLONE; break;
+    case TK_RESUME: op = U_RESUME; break;
+    case TK_DELETE: {
+        lex();
+        Expr *e = unary();
+        auto *d = node<EDelete>();
+        if (auto *g = dynamic_cast<EGet *>(e)) {
+            d->obj = g->obj;
+            d->key = g->key;
+        } else if (auto *gl = dynamic_cast<EGlobal *>(e)) {
+            auto *self = node<ELocal>();
+            self->slot = 0;
+            d->obj = self;
+            d->key = literal(gl->name);
+        } else {
+            fail("can't delete an expression");
+        }
+        return d;
+    }
+    case TK_PLUSPLUS:
+    case TK_MINUSMINUS: {
+        int delta = tok_ == TK_PLUSPLUS ? 1 : -1;
+        lex();
+        Expr *e = unary();
+        Target t;
+        if (!toTarget(e, t)) {
+            fail("can't assign expression");
+            return e;
+        }
+        auto *n = node<EIncDec>();
+        n->t = t;
+        n->delta = delta;
+        n->prefix = true;
+        return n;
+    }
+    default: return postfix(factor());
+    }
+    lex();
+    Expr *a = unary();
+    if (op == U_NEG) {
+        // fold negative literals so that -2147483648 stays an integer constant
+        if (auto *l = dynamic_cast<ELiteral *>(a)) {
+            if (l->v.type() == OT_INTEGER) {
+                l->v = Value::integer(int(0u - unsigned(l->v.i())));
+                return l;
+            }
+            if (l->v.type() == OT_FLOAT) {
+                l->v = Value::number(-l->v.f());
+                return l;
+            }
+        }
+    }
+    auto *n = node<EUnary>();
+    n->op = op;
+    n->a = a;
+    return n;
+}
+
+Expr *Compiler::postfix(Expr *e)
+{
+    for (;;) {
+        if (failed_)
+            return e;
+        switch (tok_) {
+        case '.': {
+            lex();
+            Value key;
+            if (tok_ == TK_CONSTRUCTOR) {
+                key = name("constructor");
+                lex();
+            } else {
+                key = expectId();
+            }
+            auto *g = node<EGet>();
+            g->obj = e;
+            g->key = literal(key);
+            e = g;
+            break;
+        }
+        case '[': {
+            if (lx_.newlineBefore)
+                return e;
+            lex();
+            auto *g = node<EGet>();
+            g->obj = e;
+            g->key = commaExpr();
+            expect(']');
+            g->line = lx_.prevTokenLine;
+            e = g;
+            break;
+        }
+        case '(': {
+            lex();
+            auto *c = node<ECall>();
+            c->fn = e;
+            if (auto *g = dynamic_cast<EGet *>(e))
+                c->kind = dynamic_cast<EBase *>(g->obj) ? ECall::BASE_MEMBER : ECall::MEMBER;
+            else if (dynamic_cast<EGlobal *>(e))
+                c->kind = ECall::GLOBAL;
+            while (tok_ != ')' && !failed_) {
+                c->args.push_back(expression());
+                if (tok_ == ',') {
+                    lex();
+                    if (tok_ == ')') {
+                        fail("expression expected, found ')'");
+                        break;
+                    }
+                }
+            }
+            expect(')');
+            c->line = lx_.prevTokenLine;
+            c->pos = ++pos_;
+            e = c;
+            break;
+        }
+        case TK_PLUSPLUS:
+        case TK_MINUSMINUS: {
+            if (endOfStatement())
+                return e;
+            int delta = tok_ == TK_PLUSPLUS ? 1 : -1;
+            Target t;
+            if (!toTarget(e, t)) {
+                fail("can't assign expression");
+                return e;
+            }
+            lex();
+            auto *n = node<EIncDec>();
+            n->t = t;
+            n->delta = delta;
+            n->prefix = false;
+            return n;
+        }
+        default: return e;
+        }
+    }
+}
+
+Expr *Compiler::identifier(const Value &n)
+{
+    int l = findLocal(fs_, n);
+    if (l >= 0) {
+        auto *e = node<ELocal>();
+        e->slot = fs_->active[l].decl->slot;
+        return e;
+    }
+    int o = findOuter(fs_, n);
+    if (o >= 0) {
+        auto *e = node<EOuter>();
+        e->idx = o;
+        return e;
+    }
+    Value c;
+    if (ss_->consts.type() == OT_TABLE && ss_->consts.as<Table>()->get(n, c))
+        return literal(c);
+    auto *g = node<EGlobal>();
+    g->name = n;
+    return g;
+}
+
+Expr *Compiler::factor()
+{
+    switch (tok_) {
+    case TK_STRING_LITERAL: {
+        Value v = name(lx_.str);
+        lex();
+        return literal(v);
+    }
+    case TK_INTEGER: {
+        int v = lx_.ival;
+        lex();
+        return literal(Value::integer(v));
+    }
+    case TK_FLOAT: {
+        float v = lx_.fval;
+        lex();
+        return literal(Value::number(v));
+    }
+    case TK_TRUE:
+    case TK_FALSE: {
+        bool b = tok_ == TK_TRUE;
+        lex();
+        return literal(Value::boolean(b));
+    }
+    case TK_NULL:
+        lex();
+        return literal(Value());
+    case TK_LINE: {
+        int line = lx_.tokenLine;
+        lex();
+        return literal(Value::integer(line));
+    }
+    case TK_FILE:
+        lex();
+        return literal(unit_->sourceName);
+    case TK_IDENTIFIER: {
+        Value n = name(lx_.str);
+        lex();
+        return identifier(n);
+    }
+    case TK_DOUBLE_COLON: {
+        lex();
+        auto *r = node<ERoot>();
+        r->name = expectId();
+        return r;
+    }
+    case TK_THIS: {
+        lex();
+        auto *e = node<ELocal>();
+        e->slot = 0;
+        return e;
+    }
+    case TK_BASE: {
+        lex();
+        return node<EBase>();
+    }
+    case '(': {
+        lex();
+        Expr *e = commaExpr();
+        expect(')');
+        return e;
+    }
+    case '[': return arrayLiteral();
+    case '{': return tableLiteral();
+    case TK_FUNCTION:
+        lex();
+        return funcExpr(Value(), false);
+    case '@':
+        lex();
+        return funcExpr(Value(), true);
+    case TK_CLASS: {
+        lex();
+        Expr *base = nullptr;
+        if (tok_ == TK_EXTENDS) {
+            lex();
+            base = expression();
+        }
+        Expr *attrs = tok_ == TK_ATTR_OPEN ? attributes() : nullptr;
+        return classBody(base, attrs);
+    }
+    case TK_RAWCALL: {
+        lex();
+        return identifier(name("rawcall"));
+    }
+    default:
+        fail("expression expected");
+        return dummy();
+    }
+}
+
+Expr *Compiler::arrayLiteral()
+{
+    lex();
+    auto *a = node<EArray>();
+    while (tok_ != ']' && !failed_) {
+        a->items.push_back(expression());
+        if (tok_ == ',')
+            lex();
+    }
+    expect(']');
+    return a;
+}
+
+Expr *Compiler::tableLiteral()
+{
+    lex();
+    auto *t = node<ETable>();
+    while (tok_ != '}' && !failed_) {
+        Expr *key;
+        Expr *val;
+        if (tok_ == TK_FUNCTION) {
+            lex();
+            Value fname = expectId();
+            key = literal(fname);
+            val = funcExpr(fname, false);
+        } else if (tok_ == '[') {
+            lex();
+            key = commaExpr();
+            expect(']');
+            expect('=');
+            val = expression();
+        } else if (tok_ == TK_STRING_LITERAL) {
+            key = literal(name(lx_.str));
+            lex();
+            expect(':');
+            val = expression();
+        } else {
+            Value kname = expectId();
+            key = literal(kname);
+            expect('=');
+            val = expression();
+        }
+        t->keys.push_back(key);
+        t->vals.push_back(val);
+        if (tok_ == ',')
+            lex();
+    }
+    expect('}');
+    return t;
+}
+
+Expr *Compiler::attributes()
+{
+    lex();
+    auto *t = node<ETable>();
+    while (tok_ != TK_ATTR_CLOSE && !failed_) {
+        Value kname = expectId();
+        t->keys.push_back(literal(kname));
+        if (tok_ == '=') {
+            lex();
+            t->vals.push_back(expression());
+        } else {
+            t->vals.push_back(literal(Value()));
+        }
+        if (tok_ == ',')
+            lex();
+    }
+    expect(TK_ATTR_CLOSE);
+    return t;
+}
+
+Expr *Compiler::classBody(Expr *base, Expr *attrs)
+{
+    auto *c = node<EClass>();
+    c->base = base;
+    c->attrs = attrs;
+    expect('{');
+    while (tok_ != '}' && !failed_) {
+        EClass::Member m{nullptr, nullptr, nullptr, false};
+        if (tok_ == TK_ATTR_OPEN)
+            m.attrs = attributes();
+        if (tok_ == TK_STATIC) {
+            m.isStatic = true;
+            lex();
+        }
+        if (tok_ == TK_FUNCTION) {
+            lex();
+            Value fname = expectId();
+            m.key = literal(fname);
+            m.val = funcExpr(fname, false);
+        } else if (tok_ == TK_CONSTRUCTOR) {
+            lex();
+            Value fname = name("constructor");
+            m.key = literal(fname);
+            m.val = funcExpr(fname, false);
+        } else if (tok_ == '[') {
+            lex();
+            m.key = commaExpr();
+            expect(']');
+            expect('=');
+            m.val = expression();
+        } else {
+            Value kname = expectId();
+            m.key = literal(kname);
+            expect('=');
+            m.val = expression();
+        }
+        c->members.push_back(m);
+        if (tok_ == ';' || tok_ == ',')
+            lex();
+    }
+    expect('}');
+    return c;
+}
+
+FuncProto *Compiler::function(const Value &fname, bool lambda)
+{
+    auto *p = new FuncProto;
+    p->index = int(unit_->protos.size());
+    unit_->protos.emplace_back(p);
+    p->name = fname;
+    p->source = unit_->sourceName;
+    p->line = lx_.tokenLine;
+    FuncState fs;
+    fs.parent = fs_;
+    fs.proto = p;
+    FuncState *saved = fs_;
+    fs_ = &fs;
+    p->thisDecl = declare(name("this"));
+    expect('(');
+    bool defaults = false;
+    while (tok_ != ')' && !failed_) {
+        if (tok_ == TK_VARPARAMS) {
+            lex();
+            p->varargs = true;
+            if (tok_ != ')')
+                expect(')');
+            break;
+        }
+        Value pname = expectId();
+        if (failed_)
+            break;
+        p->params.push_back(declare(pname));
+        if (tok_ == '=') {
+            lex();
+            // defaults are evaluated where the function is created
+            fs_ = saved;
+            p->defaultExprs.push_back(expression());
+            fs_ = &fs;
+            defaults = true;
+        } else if (defaults) {
+            expect('=');
+            break;
+        }
+        if (tok_ == ',')
+            lex();
+        else if (tok_ != ')')
+            expect(')');
+    }
+    expect(')');
+    if (p->varargs)
+        p->vargvDecl = declare(name("vargv"));
+    if (lambda) {
+        auto *r = node<SReturn>();
+        r->e = expression();
+        r->line = lx_.prevTokenLine;
+        p->body = r;
+    } else {
+        fs.breakables.clear();
+        if (tok_ != '{') {
+            expect('{');
+        } else {
+            lex();
+            size_t mark = fs_->active.size();
+            SBlock *b = statementsUntil('}');
+            expect('}');
+            closeScope(mark);
+            p->body = b;
+        }
+    }
+    if (!p->body)
+        p->body = node<SBlock>();
+    closeScope(0);
+    fs_ = saved;
+    return p;
+}
+
+} // namespace
+
+std::vector<Value> FuncProto::paramNames() const
+{
+    std::vector<Value> out;
+    out.push_back(thisDecl->name);
+    for (VarDecl *d : params)
+        out.push_back(d->name);
+    return out;
+}
+
+bool compile(VM *vm, const char *src, size_t len, const char *sourceName, bool raiseError, Value &out)
+{
+    Compiler c(vm, src, len, sourceName);
+    if (c.run(out))
+        return true;
+    if (raiseError && vm->shared->compileError)
+        vm->shared->compileError(vm, c.error.c_str(), sourceName, c.errLine, c.errCol);
+    fail(vm, "%s", c.error.c_str());
+    return false;
+}
+
+} // namespace sq

@@ -1,0 +1,34 @@
+// Fibers: separate machine stacks for the interpreter, generators and threads, switched cooperatively.
+#pragma once
+
+#include <cstddef>
+
+namespace sq {
+
+struct Fiber {
+    void *sp = nullptr;
+    char *stack = nullptr;  // lowest address of the stack, null for the host's own stack
+    size_t size = 0;
+    void (*entry)(void *) = nullptr;
+    void *arg = nullptr;
+    Fiber *back = nullptr;  // where to return when the entry finishes
+    bool done = false;
+    bool ownsStack = true;
+    void *asanFake = nullptr;
+    const void *asanBottom = nullptr;
+    size_t asanSize = 0;
+};
+
+Fiber *fiberCreate(size_t stackSize, void (*entry)(void *), void *arg);
+// A fiber on caller-owned memory; fiberDestroy leaves that memory alone.
+Fiber *fiberCreateOn(char *mem, size_t size, void (*entry)(void *), void *arg);
+void fiberDestroy(Fiber *f);
+// Runs or continues `f` until it switches back to the caller.
+void fiberResume(Fiber *f);
+// Returns control to whoever resumed the running fiber.
+void fiberYield();
+Fiber *fiberCurrent();
+// True while at least `margin` bytes of the running fiber's stack remain.
+bool fiberStackOk();
+
+} // namespace sq

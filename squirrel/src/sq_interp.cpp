@@ -1,0 +1,1152 @@
+// Interpreter: evaluates the syntax tree; calls, frames, tail calls and generators live here.
+#include "sq_fiber.h"
+#include "sq_nodes.h"
+
+namespace sq {
+
+namespace {
+
+inline bool raise(Ctx &c, const Node *at)
+{
+    c.frame->at = at;
+    raised(c.vm);
+    return false;
+}
+
+// Deeply nested expressions recurse here; they must end in a script error, not a crash.
+inline bool deepEnough(Ctx &c, const Node *at)
+{
+    if (fiberStackOk())
+        return false;
+    fail(c.vm, "stack overflow");
+    raise(c, at);
+    return true;
+}
+
+inline const Value &slotValue(const Value &v)
+{
+    return v.type() == OT_OUTER ? v.as<Outer>()->value : v;
+}
+
+inline void storeSlot(Value &slot, Value v)
+{
+    if (slot.type() == OT_OUTER)
+        slot.as<Outer>()->value = std::move(v);
+    else
+        slot = std::move(v);
+}
+
+// A fresh variable each time its declaration runs; a captured one gets a fresh shared box.
+inline void declareSlot(VM *vm, Value &slot, const VarDecl *d, Value v)
+{
+    if (d->captured) {
+        auto *o = new Outer;
+        track(vm->shared, o);
+        o->value = std::move(v);
+        slot = Value(o);
+    } else {
+        slot = std::move(v);
+    }
+}
+
+bool callClosure(VM *vm, Closure *cl, int base, int nargs, Value &out);
+
+} // namespace
+
+bool makeClosure(Ctx &c, FuncProto *p, const std::shared_ptr<CompileUnit> &unit, Value &out)
+{
+    auto *cl = new Closure;
+    track(c.vm->shared, cl);
+    out = Value(cl);
+    cl->proto = p;
+    cl->unit = unit;
+    cl->root = c.closure->root;
+    for (const Capture &cap : p->captures) {
+        if (cap.fromLocal) {
+            Value &slot = c.slots[cap.index];
+            if (slot.type() != OT_OUTER) {
+                auto *o = new Outer;
+                track(c.vm->shared, o);
+                o->value = std::move(slot);
+                slot = Value(o);
+            }
+            cl->outers.push_back(slot);
+        } else {
+            cl->outers.push_back(c.closure->outers[cap.index]);
+        }
+    }
+    for (Expr *d : p->defaultExprs) {
+        Value v;
+        if (!d->eval(c, v))
+            return false;
+        cl->defaults.push_back(std::move(v));
+    }
+    return true;
+}
+
+Value closureFromProto(VM *vm, FuncProto *p, const std::shared_ptr<CompileUnit> &unit)
+{
+    auto *cl = new Closure;
+    track(vm->shared, cl);
+    cl->proto = p;
+    cl->unit = unit;
+    cl->root = vm->shared->root;
+    cl->defaults.resize(p->defaultExprs.size());
+    return Value(cl);
+}
+
+Flow runBody(Ctx &c, const FuncProto *p)
+{
+    return p->body->exec(c);
+}
+
+// expressions
+
+bool ELiteral::eval(Ctx &, Value &out) const
+{
+    out = v;
+    return true;
+}
+
+bool ELocal::eval(Ctx &c, Value &out) const
+{
+    out = slotValue(c.slots[slot]);
+    return true;
+}
+
+bool EOuter::eval(Ctx &c, Value &out) const
+{
+    out = c.closure->outers[idx].as<Outer>()->value;
+    return true;
+}
+
+bool EGlobal::eval(Ctx &c, Value &out) const
+{
+    if (!get(c.vm, c.slots[0], name, out, &c.closure->root))
+        return raise(c, this);
+    return true;
+}
+
+bool ERoot::eval(Ctx &c, Value &out) const
+{
+    if (!get(c.vm, c.closure->root, name, out))
+        return raise(c, this);
+    return true;
+}
+
+bool EBase::eval(Ctx &c, Value &out) const
+{
+    out = c.closure->base;
+    if (out.type() == OT_CLASS)
+        out = out.as<Class>()->base;
+    return true;
+}
+
+bool EGet::eval(Ctx &c, Value &out) const
+{
+    if (deepEnough(c, this))
+        return false;
+    Value o, k;
+    if (!obj->eval(c, o) || !key->eval(c, k))
+        return false;
+    if (!get(c.vm, o, k, out))
+        return raise(c, this);
+    return true;
+}
+
+bool ECall::prepare(Ctx &c, int &base) const
+{
+    VM *vm = c.vm;
+    if (deepEnough(c, this))
+        return false;
+    Value callee;
+    Value self;
+    if (kind == MEMBER || kind == BASE_MEMBER) {
+        auto *g = static_cast<const EGet *>(fn);
+        Value k;
+        if (!g->obj->eval(c, self) || !g->key->eval(c, k))
+            return false;
+        if (!get(vm, self, k, callee))
+            return raise(c, g);
+        if (kind == BASE_MEMBER)
+            self = c.slots[0];
+    } else if (kind == GLOBAL) {
+        auto *gl = static_cast<const EGlobal *>(fn);
+        if (!get(vm, c.slots[0], gl->name, callee, &c.closure->root))
+            return raise(c, gl);
+        self = c.slots[0];
+    } else {
+        if (!fn->eval(c, callee))
+            return false;
+        self = c.slots[0];
+    }
+    base = vm->top;
+    if (!stackPush(vm, callee) || !stackPush(vm, self)) {
+        stackPop(vm, vm->top - base);
+        return raise(c, this);
+    }
+    for (Expr *a : args) {
+        Value v;
+        if (!a->eval(c, v)) {
+            stackPop(vm, vm->top - base);
+            return false;
+        }
+        if (!stackPush(vm, v)) {
+            stackPop(vm, vm->top - base);
+            return raise(c, this);
+        }
+    }
+    return true;
+}
+
+bool ECall::eval(Ctx &c, Value &out) const
+{
+    int base;
+    if (!prepare(c, base))
+        return false;
+    VM *vm = c.vm;
+    c.frame->at = this;
+    Value callee = std::move(vm->stack[base]);
+    // the callee slot becomes part of the caller's temporaries; arguments start at base+1
+    bool ok = callStack(vm, callee, base + 1, vm->top - base - 1, out);
+    stackPop(vm, vm->top - base);
+    if (!ok)
+        return raise(c, this);
+    return true;
+}
+
+bool EBinary::eval(Ctx &c, Value &out) const
+{
+    if (deepEnough(c, this))
+        return false;
+    Value x, y;
+    if (!a->eval(c, x) || !b->eval(c, y))
+        return false;
+    VM *vm = c.vm;
+    switch (op) {
+    case OP_ADD:
+        if (x.type() == OT_INTEGER && y.type() == OT_INTEGER) {
+            out = Value::integer(int(unsigned(x.i()) + unsigned(y.i())));
+            return true;
+        }
+        break;
+    case OP_SUB:
+        if (x.type() == OT_INTEGER && y.type() == OT_INTEGER) {
+            out = Value::integer(int(unsigned(x.i()) - unsigned(y.i())));
+            return true;
+        }
+        break;
+    case OP_LT:
+    case OP_LE:
+    case OP_GT:
+    case OP_GE:
+    case OP_CMP3: {
+        int r;
+        if (x.type() == OT_INTEGER && y.type() == OT_INTEGER)
+            r = x.i() < y.i() ? -1 : x.i() > y.i() ? 1 : 0;
+        else if (!compare(vm, x, y, r))
+            return raise(c, this);
+        switch (op) {
+        case OP_LT: out = Value::boolean(r < 0); break;
+        case OP_LE: out = Value::boolean(r <= 0); break;
+        case OP_GT: out = Value::boolean(r > 0); break;
+        case OP_GE: out = Value::boolean(r >= 0); break;
+        default: out = Value::integer(r); break;
+        }
+        return true;
+    }
+    case OP_EQ: out = Value::boolean(equals(x, y)); return true;
+    case OP_NE: out = Value::boolean(!equals(x, y)); return true;
+    case OP_IN: {
+        Value tmp;
+        out = Value::boolean(rawContains(vm, y, x, tmp));
+        return true;
+    }
+    case OP_INSTANCEOF:
+        if (y.type() != OT_CLASS) {
+            fail(vm, "cannot apply instanceof between a %s and a %s", typeName(y.type()), typeName(x.type()));
+            return raise(c, this);
+        }
+        out = Value::boolean(instanceOf(x, y));
+        return true;
+    default:
+        break;
+    }
+    bool ok = op <= OP_MOD ? arith(vm, op, x, y, out) : bitwise(vm, op, x, y, out);
+    if (!ok)
+        return raise(c, this);
+    return true;
+}
+
+bool EAnd::eval(Ctx &c, Value &out) const
+{
+    if (deepEnough(c, this))
+        return false;
+    if (!a->eval(c, out))
+        return false;
+    if (!out.truthy())
+        return true;
+    return b->eval(c, out);
+}
+
+bool EOr::eval(Ctx &c, Value &out) const
+{
+    if (deepEnough(c, this))
+        return false;
+    if (!a->eval(c, out))
+        return false;
+    if (out.truthy())
+        return true;
+    return b->eval(c, out);
+}
+
+bool ETernary::eval(Ctx &c, Value &out) const
+{
+    if (deepEnough(c, this))
+        return false;
+    Value v;
+    if (!cond->eval(c, v))
+        return false;
+    return v.truthy() ? a->eval(c, out) : b->eval(c, out);
+}
+
+bool EUnary::eval(Ctx &c, Value &out) const
+{
+    if (deepEnough(c, this))
+        return false;
+    Value v;
+    if (!a->eval(c, v))
+        return false;
+    VM *vm = c.vm;
+    switch (op) {
+    case U_NEG:
+        if (!negate(vm, v, out))
+            return raise(c, this);
+        return true;
+    case U_NOT: out = Value::boolean(!v.truthy()); return true;
+    case U_BITNOT:
+        if (v.type() != OT_INTEGER) {
+            fail(vm, "attempt to perform a bitwise op on a %s", typeName(v.type()));
+            return raise(c, this);
+        }
+        out = Value::integer(~v.i());
+        return true;
+    case U_TYPEOF:
+        if (!typeOf(vm, v, out))
+            return raise(c, this);
+        return true;
+    case U_CLONE:
+        if (!cloneValue(vm, v, out))
+            return raise(c, this);
+        return true;
+    case U_RESUME:
+        if (v.type() != OT_GENERATOR) {
+            fail(vm, "trying to resume a '%s',only genenerator can be resumed", typeName(v.type()));
+            return raise(c, this);
+        }
+        c.frame->at = this;
+        if (!resumeGenerator(vm, v.as<Generator>(), out)) {
+            if (vm->aborting)
+                return false;
+            return raise(c, this);
+        }
+        return true;
+    }
+    return false;
+}
+
+bool EDelete::eval(Ctx &c, Value &out) const
+{
+    Value o, k;
+    if (!obj->eval(c, o) || !key->eval(c, k))
+        return false;
+    if (!deleteSlot(c.vm, o, k, out))
+        return raise(c, this);
+    return true;
+}
+
+namespace {
+
+bool readTarget(Ctx &c, const Target &t, const Value &o, const Value &k, Value &out, const Node *at)
+{
+    switch (t.kind) {
+    case Target::LOCAL: out = slotValue(c.slots[t.idx]); return true;
+    case Target::OUTER: out = c.closure->outers[t.idx].as<Outer>()->value; return true;
+    case Target::MEMBER:
+        if (!get(c.vm, o, k, out))
+            return raise(c, at);
+        return true;
+    case Target::GLOBAL:
+        if (!get(c.vm, c.slots[0], t.name, out, &c.closure->root))
+            return raise(c, at);
+        return true;
+    case Target::ROOT:
+        if (!get(c.vm, c.closure->root, t.name, out))
+            return raise(c, at);
+        return true;
+    }
+    return false;
+}
+
+bool writeTarget(Ctx &c, const Target &t, const Value &o, const Value &k, const Value &v, bool slot, const Node *at)
+{
+    switch (t.kind) {
+    case Target::LOCAL: storeSlot(c.slots[t.idx], v); return true;
+    case Target::OUTER: c.closure->outers[t.idx].as<Outer>()->value = v; return true;
+    case Target::MEMBER:
+        if (!(slot ? newSlot(c.vm, o, k, v, false) : set(c.vm, o, k, v)))
+            return raise(c, at);
+        return true;
+    case Target::GLOBAL:
+        if (!(slot ? newSlot(c.vm, c.slots[0], t.name, v, false) : set(c.vm, c.slots[0], t.name, v, &c.closure->root)))
+            return raise(c, at);
+        return true;
+    case Target::ROOT:
+        if (!(slot ? newSlot(c.vm, c.closure->root, t.name, v, false) : set(c.vm, c.closure->root, t.name, v)))
+            return raise(c, at);
+        return true;
+    }
+    return false;
+}
+
+bool evalTargetParts(Ctx &c, const Target &t, Value &o, Value &k)
+{
+    if (t.kind != Target::MEMBER)
+        return true;
+    return t.obj->eval(c, o) && t.key->eval(c, k);
+}
+
+} // namespace
+
+bool EAssign::eval(Ctx &c, Value &out) const
+{
+    if (deepEnough(c, this))
+        return false;
+    if (op == A_SET && t.kind == Target::LOCAL) {
+        if (!rhs->eval(c, out))
+            return false;
+        storeSlot(c.slots[t.idx], out);
+        return true;
+    }
+    Value o, k;
+    if (!evalTargetParts(c, t, o, k))
+        return false;
+    if (op == A_SET || op == A_NEWSLOT) {
+        if (!rhs->eval(c, out))
+            return false;
+        if (op == A_NEWSLOT && t.kind == Target::MEMBER && o.type() == OT_CLASS && out.type() == OT_CLOSURE &&
+            !out.as<Closure>()->base.o())
+            out.as<Closure>()->base = o;
+        return writeTarget(c, t, o, k, out, op == A_NEWSLOT, this);
+    }
+    Value cur, r;
+    if (!readTarget(c, t, o, k, cur, this) || !rhs->eval(c, r))
+        return false;
+    if (!arith(c.vm, op - A_ADD + OP_ADD, cur, r, out))
+        return raise(c, this);
+    return writeTarget(c, t, o, k, out, false, this);
+}
+
+bool EIncDec::eval(Ctx &c, Value &out) const
+{
+    if (t.kind == Target::LOCAL) {
+        Value &s = c.slots[t.idx];
+        Value *p = s.type() == OT_OUTER ? &s.as<Outer>()->value : &s;
+        if (p->type() == OT_INTEGER) {
+            int old = p->i();
+            p->_unVal.nInteger = int(unsigned(old) + unsigned(delta));
+            out = prefix ? *p : Value::integer(old);
+            return true;
+        }
+    }
+    Value o, k;
+    if (!evalTargetParts(c, t, o, k))
+        return false;
+    Value cur, nv;
+    if (!readTarget(c, t, o, k, cur, this))
+        return false;
+    if (!arith(c.vm, OP_ADD, cur, Value::integer(delta), nv))
+        return raise(c, this);
+    if (!writeTarget(c, t, o, k, nv, false, this))
+        return false;
+    out = prefix ? nv : cur;
+    return true;
+}
+
+bool EArray::eval(Ctx &c, Value &out) const
+{
+    Array *a = newArray(c.vm, 0);
+    out = Value(a);
+    a->items.reserve(items.size());
+    for (Expr *e : items) {
+        Value v;
+        if (!e->eval(c, v))
+            return false;
+        a->items.push_back(std::move(v));
+    }
+    return true;
+}
+
+bool ETable::eval(Ctx &c, Value &out) const
+{
+    Table *t = newTable(c.vm);
+    out = Value(t);
+    for (size_t i = 0; i < keys.size(); i++) {
+        Value k, v;
+        if (!keys[i]->eval(c, k) || !vals[i]->eval(c, v))
+            return false;
+        if (k.isNull()) {
+            fail(c.vm, "null cannot be used as index");
+            return raise(c, this);
+        }
+        t->set(k, v);
+    }
+    return true;
+}
+
+bool EFunc::eval(Ctx &c, Value &out) const
+{
+    return makeClosure(c, proto, c.closure->unit, out);
+}
+
+bool EClass::eval(Ctx &c, Value &out) const
+{
+    VM *vm = c.vm;
+    Value b;
+    if (base) {
+        if (!base->eval(c, b))
+            return false;
+        if (b.type() != OT_CLASS) {
+            fail(vm, "trying to inherit from a %s", typeName(b.type()));
+            return raise(c, this);
+        }
+    }
+    Value at;
+    if (attrs && !attrs->eval(c, at))
+        return false;
+    auto *cls = new Class;
+    track(vm->shared, cls);
+    out = Value(cls);
+    cls->attributes = at;
+    if (b.type() == OT_CLASS) {
+        Class *bc = b.as<Class>();
+        cls->base = b;
+        for (auto &n : bc->members.nodes)
+            if (!n.key.isNull())
+                cls->members.set(n.key, n.val);
+        for (auto &n : bc->fieldIndex.nodes)
+            if (!n.key.isNull())
+                cls->fieldIndex.set(n.key, n.val);
+        for (auto &n : bc->memberAttrs.nodes)
+            if (!n.key.isNull())
+                cls->memberAttrs.set(n.key, n.val);
+        cls->defaults = bc->defaults;
+        cls->constructor = bc->constructor;
+        cls->udsize = bc->udsize;
+        Value inh;
+        if (bc->members.get(vm->shared->metaNames[MT_INHERITED], inh)) {
+            Value r;
+            if (!call(vm, inh, out, &at, 1, r))
+                return raise(c, this);
+        }
+    }
+    for (const Member &m : members) {
+        Value k, v, a;
+        if (!m.key->eval(c, k) || !m.val->eval(c, v))
+            return false;
+        if (m.attrs && !m.attrs->eval(c, a))
+            return false;
+        if (v.type() == OT_CLOSURE && !v.as<Closure>()->base.o())
+            v.as<Closure>()->base = out;
+        Value mm;
+        if (cls->members.get(vm->shared->metaNames[MT_NEWMEMBER], mm)) {
+            Value args[4] = {k, v, a, Value::boolean(m.isStatic)}, r;
+            if (!call(vm, mm, out, args, 4, r))
+                return raise(c, this);
+            continue;
+        }
+        if (!classNewMember(vm, cls, k, v, a, m.isStatic))
+            return raise(c, this);
+    }
+    return true;
+}
+
+bool EComma::eval(Ctx &c, Value &out) const
+{
+    for (Expr *e : items)
+        if (!e->eval(c, out))
+            return false;
+    return true;
+}
+
+// statements
+
+Flow SBlock::exec(Ctx &c) const
+{
+    if (deepEnough(c, this))
+        return F_ERROR;
+    for (Stmt *s : body) {
+        Flow f = s->exec(c);
+        if (f != F_NORMAL)
+            return f;
+    }
+    return F_NORMAL;
+}
+
+Flow SExpr::exec(Ctx &c) const
+{
+    Value v;
+    return e->eval(c, v) ? F_NORMAL : F_ERROR;
+}
+
+Flow SLocal::exec(Ctx &c) const
+{
+    Value v;
+    if (init && !init->eval(c, v))
+        return F_ERROR;
+    declareSlot(c.vm, c.slots[decl->slot], decl, std::move(v));
+    return F_NORMAL;
+}
+
+Flow SIf::exec(Ctx &c) const
+{
+    Value v;
+    if (!cond->eval(c, v))
+        return F_ERROR;
+    if (v.truthy())
+        return then->exec(c);
+    return otherwise ? otherwise->exec(c) : F_NORMAL;
+}
+
+Flow SWhile::exec(Ctx &c) const
+{
+    for (;;) {
+        if (!spend(c.vm)) {
+            raise(c, this);
+            return F_ERROR;
+        }
+        Value v;
+        if (!cond->eval(c, v))
+            return F_ERROR;
+        if (!v.truthy())
+            return F_NORMAL;
+        Flow f = body->exec(c);
+        if (f == F_BREAK)
+            return F_NORMAL;
+        if (f != F_NORMAL && f != F_CONTINUE)
+            return f;
+    }
+}
+
+Flow SDoWhile::exec(Ctx &c) const
+{
+    for (;;) {
+        if (!spend(c.vm)) {
+            raise(c, this);
+            return F_ERROR;
+        }
+        Flow f = body->exec(c);
+        if (f == F_BREAK)
+            return F_NORMAL;
+        if (f != F_NORMAL && f != F_CONTINUE)
+            return f;
+        Value v;
+        if (!cond->eval(c, v))
+            return F_ERROR;
+        if (!v.truthy())
+            return F_NORMAL;
+    }
+}
+
+Flow SFor::exec(Ctx &c) const
+{
+    if (init) {
+        Flow f = init->exec(c);
+        if (f != F_NORMAL)
+            return f;
+    }
+    for (;;) {
+        if (!spend(c.vm)) {
+            raise(c, this);
+            return F_ERROR;
+        }
+        if (cond) {
+            Value v;
+            if (!cond->eval(c, v))
+                return F_ERROR;
+            if (!v.truthy())
+                return F_NORMAL;
+        }
+        Flow f = body->exec(c);
+        if (f == F_BREAK)
+            return F_NORMAL;
+        if (f != F_NORMAL && f != F_CONTINUE)
+            return f;
+        if (step) {
+            Value v;
+            if (!step->eval(c, v))
+                return F_ERROR;
+        }
+    }
+}
+
+Flow SForeach::exec(Ctx &c) const
+{
+    Value cont;
+    if (!container->eval(c, cont))
+        return F_ERROR;
+    VM *vm = c.vm;
+    Value &iter = c.slots[iterSlot];
+    iter = Value();
+    // the loop variables are declared once; every iteration assigns them
+    declareSlot(c.vm, c.slots[key->slot], key, Value());
+    declareSlot(c.vm, c.slots[val->slot], val, Value());
+    for (;;) {
+        if (!spend(c.vm)) {
+            raise(c, this);
+            return F_ERROR;
+        }
+        Value k, v;
+        bool done;
+        c.frame->at = this;
+        if (!iterate(vm, cont, iter, k, v, done)) {
+            if (vm->aborting)
+                return F_ERROR;
+            raise(c, this);
+            return F_ERROR;
+        }
+        if (done)
+            return F_NORMAL;
+        storeSlot(c.slots[key->slot], std::move(k));
+        storeSlot(c.slots[val->slot], std::move(v));
+        Flow f = body->exec(c);
+        if (f == F_BREAK)
+            return F_NORMAL;
+        if (f != F_NORMAL && f != F_CONTINUE)
+            return f;
+    }
+}
+
+Flow SSwitch::exec(Ctx &c) const
+{
+    Value v;
+    if (!value->eval(c, v))
+        return F_ERROR;
+    size_t i = 0;
+    for (; i < cases.size(); i++) {
+        Value cv;
+        if (!cases[i]->eval(c, cv))
+            return F_ERROR;
+        if (equals(v, cv))
+            break;
+    }
+    // fall through from the matching case to the following ones and the default
+    for (; i < cases.size(); i++) {
+        Flow f = bodies[i]->exec(c);
+        if (f == F_BREAK)
+            return F_NORMAL;
+        if (f != F_NORMAL)
+            return f;
+    }
+    if (def) {
+        Flow f = def->exec(c);
+        if (f == F_BREAK)
+            return F_NORMAL;
+        return f;
+    }
+    return F_NORMAL;
+}
+
+Flow SReturn::exec(Ctx &c) const
+{
+    if (!e) {
+        c.frame->ret = Value();
+        return F_RETURN;
+    }
+    if (tail && !c.frame->gen) {
+        int base;
+        if (!static_cast<const ECall *>(e)->prepare(c, base))
+            return F_ERROR;
+        c.frame->tailBase = base;
+        c.frame->at = e;
+        return F_TAILCALL;
+    }
+    return e->eval(c, c.frame->ret) ? F_RETURN : F_ERROR;
+}
+
+Flow SYield::exec(Ctx &c) const
+{
+    Generator *g = c.frame->gen;
+    Value v;
+    if (e && !e->eval(c, v))
+        return F_ERROR;
+    if (!g) {
+        fail(c.vm, "cannot yield outside a generator");
+        raise(c, this);
+        return F_ERROR;
+    }
+    c.frame->at = this;
+    g->transfer = std::move(v);
+    g->state = Generator::Suspended;
+    fiberYield();
+    if (c.vm->aborting)
+        return F_ERROR;
+    return F_NORMAL;
+}
+
+Flow STry::exec(Ctx &c) const
+{
+    VM *vm = c.vm;
+    int top = vm->top;
+    Frame *frame = vm->frame;
+    vm->tryDepth++;
+    Flow f = body->exec(c);
+    vm->tryDepth--;
+    if (f != F_ERROR || vm->aborting)
+        return f;
+    stackPop(vm, vm->top - top);
+    vm->frame = frame;
+    vm->errorPending = false;
+    Value err = std::move(vm->lastError);
+    declareSlot(c.vm, c.slots[var->slot], var, std::move(err));
+    return handler->exec(c);
+}
+
+Flow SThrow::exec(Ctx &c) const
+{
+    Value v;
+    if (!e->eval(c, v))
+        return F_ERROR;
+    failValue(c.vm, v);
+    raise(c, this);
+    return F_ERROR;
+}
+
+// calls
+
+namespace {
+
+bool wrongArgs(VM *vm)
+{
+    return fail(vm, "wrong number of parameters");
+}
+
+// Lays out this, parameters, defaults and vargv for `cl` in the slots starting at `base`.
+bool setupFrame(VM *vm, Closure *cl, int base, int nargs)
+{
+    const FuncProto *p = cl->proto;
+    int nparams = int(p->params.size()) + 1;
+    int ndef = int(cl->defaults.size());
+    if (nargs < nparams) {
+        if (nargs < nparams - ndef)
+            return wrongArgs(vm);
+        for (int i = nargs; i < nparams; i++)
+            if (!stackPush(vm, cl->defaults[ndef - (nparams - i)]))
+                return false;
+    } else if (nargs > nparams && !p->varargs) {
+        return wrongArgs(vm);
+    }
+    Value vargv;
+    if (p->varargs) {
+        Array *a = newArray(vm, 0);
+        vargv = Value(a);
+        for (int i = nparams; i < nargs; i++)
+            a->items.push_back(std::move(vm->stack[base + i]));
+        stackPop(vm, vm->top - (base + nparams));
+    }
+    int need = base + p->nslots;
+    if (need > vm->capacity)
+        return fail(vm, "stack overflow");
+    while (vm->top < need)
+        new (&vm->stack[vm->top++]) Value();
+    if (p->varargs)
+        declareSlot(vm, vm->stack[base + p->vargvDecl->slot], p->vargvDecl, std::move(vargv));
+    for (const VarDecl *d : p->params)
+        if (d->captured)
+            declareSlot(vm, vm->stack[base + d->slot], d, Value(vm->stack[base + d->slot]));
+    if (cl->env.type() == OT_WEAKREF) {
+        Value env = cl->env.as<WeakRef>()->get();
+        vm->stack[base] = env;
+    }
+    return true;
+}
+
+bool makeGenerator(VM *vm, Closure *cl, int base, Value &out)
+{
+    auto *g = new Generator;
+    track(vm->shared, g);
+    out = Value(g);
+    g->closure = Value(cl);
+    int n = cl->proto->nslots;
+    g->slots.resize(n);
+    for (int i = 0; i < n; i++)
+        g->slots[i] = std::move(vm->stack[base + i]);
+    g->frame = new Frame;
+    g->frame->closure = cl;
+    g->frame->slots = g->slots.data();
+    g->frame->gen = g;
+    return true;
+}
+
+bool callClosure(VM *vm, Closure *cl, int base, int nargs, Value &out)
+{
+    bool room = fiberStackOk() ? spend(vm) : fail(vm, "stack overflow");
+    if (!room)
+        return false;
+    Value keep(cl);
+    if (!setupFrame(vm, cl, base, nargs))
+        return false;
+    if (cl->proto->generator) {
+        bool ok = makeGenerator(vm, cl, base, out);
+        stackPop(vm, vm->top - base);
+        return ok;
+    }
+    Frame frame;
+    frame.prev = vm->frame;
+    vm->frame = &frame;
+    for (;;) {
+        frame.closure = cl;
+        frame.slots = vm->stack + base;
+        frame.at = nullptr;
+        Ctx c{vm, &frame, frame.slots, cl};
+        Flow f = cl->proto->body->exec(c);
+        if (f == F_TAILCALL) {
+            // replace this activation with the callee prepared above the frame
+            int tb = frame.tailBase;
+            Value callee = std::move(vm->stack[tb]);
+            int targs = vm->top - tb - 1;
+            if (callee.type() == OT_CLOSURE && !callee.as<Closure>()->proto->generator) {
+                for (int i = 0; i < targs; i++)
+                    vm->stack[base + i] = std::move(vm->stack[tb + 1 + i]);
+                stackPop(vm, vm->top - (base + targs));
+                cl = callee.as<Closure>();
+                keep = callee;
+                if (!spend(vm) || !setupFrame(vm, cl, base, targs)) {
+                    vm->frame = frame.prev;
+                    stackPop(vm, vm->top - base);
+                    raised(vm);
+                    return false;
+                }
+                continue;
+            }
+            bool ok = callStack(vm, callee, tb + 1, targs, out);
+            vm->frame = frame.prev;
+            stackPop(vm, vm->top - base);
+            return ok;
+        }
+        vm->frame = frame.prev;
+        if (f == F_ERROR) {
+            stackPop(vm, vm->top - base);
+            return false;
+        }
+        out = f == F_RETURN ? std::move(frame.ret) : Value();
+        stackPop(vm, vm->top - base);
+        return true;
+    }
+}
+
+bool checkParams(VM *vm, NativeClosure *nc, int base, int nargs)
+{
+    if (nc->nparamscheck > 0 && nargs != nc->nparamscheck)
+        return wrongArgs(vm);
+    if (nc->nparamscheck < 0 && nargs < -nc->nparamscheck)
+        return wrongArgs(vm);
+    int n = std::min<int>(nargs, int(nc->typemask.size()));
+    for (int i = 0; i < n; i++) {
+        int mask = nc->typemask[i];
+        SQObjectType t = vm->stack[base + i].type();
+        if (mask != -1 && !(mask & _RAW_TYPE(t))) {
+            std::string expected;
+            static const SQObjectType order[] = {OT_NULL, OT_INTEGER, OT_FLOAT, OT_BOOL, OT_STRING, OT_TABLE,
+                                                 OT_ARRAY, OT_USERDATA, OT_CLOSURE, OT_NATIVECLOSURE,
+                                                 OT_GENERATOR, OT_USERPOINTER, OT_THREAD, OT_FUNCPROTO,
+                                                 OT_CLASS, OT_INSTANCE, OT_WEAKREF};
+            for (SQObjectType o : order) {
+                if (mask & _RAW_TYPE(o)) {
+                    if (!expected.empty())
+                        expected += '|';
+                    expected += typeName(o);
+                }
+            }
+            return fail(vm, "parameter %d has an invalid type '%s' ; expected: '%s'", i, typeName(t),
+                        expected.c_str());
+        }
+    }
+    return true;
+}
+
+bool callNative(VM *vm, NativeClosure *nc, int base, int nargs, Value &out)
+{
+    if (!fiberStackOk() || vm->nativeDepth > 200)
+        return fail(vm, "stack overflow");
+    Value keep(nc);
+    if (!checkParams(vm, nc, base, nargs))
+        return false;
+    if (nc->env.type() == OT_WEAKREF)
+        vm->stack[base] = nc->env.as<WeakRef>()->get();
+    Frame frame;
+    frame.prev = vm->frame;
+    frame.native = nc;
+    vm->frame = &frame;
+    int savedBase = vm->apiBase;
+    int savedTries = vm->tryDepth;
+    vm->apiBase = base;
+    vm->nativeDepth++;
+    for (const Value &o : nc->outers)
+        stackPush(vm, o);
+    SQInteger r = nc->fn(vm);
+    vm->nativeDepth--;
+    vm->apiBase = savedBase;
+    vm->tryDepth = savedTries;
+    vm->frame = frame.prev;
+    if (r < 0) {
+        stackPop(vm, vm->top - base);
+        return false;
+    }
+    out = r > 0 && vm->top > base ? vm->stack[vm->top - 1] : Value();
+    stackPop(vm, vm->top - base);
+    return true;
+}
+
+} // namespace
+
+bool callStack(VM *vm, const Value &fn, int base, int nargs, Value &out)
+{
+    switch (fn.type()) {
+    case OT_CLOSURE: return callClosure(vm, fn.as<Closure>(), base, nargs, out);
+    case OT_NATIVECLOSURE:
+        if (!callNative(vm, fn.as<NativeClosure>(), base, nargs, out)) {
+            // a failing native raises its error again in the caller
+            vm->errorPending = true;
+            return false;
+        }
+        return true;
+    case OT_CLASS: {
+        Value inst;
+        if (!createInstance(vm, fn, inst))
+            return false;
+        Class *cls = fn.as<Class>();
+        if (!cls->constructor.isNull()) {
+            Value r;
+            vm->stack[base] = inst;
+            if (!callStack(vm, cls->constructor, base, nargs, r))
+                return false;
+        } else if (nargs > 1) {
+            return fail(vm, "wrong number of parameters");
+        }
+        out = inst;
+        return true;
+    }
+    case OT_TABLE:
+    case OT_INSTANCE:
+    case OT_USERDATA: {
+        Value mm;
+        if (getMeta(vm, fn, MT_CALL, mm)) {
+            // _call gets the object as this and the caller's this as its first argument
+            if (!stackPush(vm, Value()))
+                return false;
+            for (int i = vm->top - 1; i > base; i--)
+                vm->stack[i] = std::move(vm->stack[i - 1]);
+            vm->stack[base] = fn;
+            return callStack(vm, mm, base, nargs + 1, out);
+        }
+        break;
+    }
+    default: break;
+    }
+    return fail(vm, "attempt to call '%s'", typeName(fn.type()));
+}
+
+bool call(VM *vm, const Value &fn, const Value &self, const Value *args, int nargs, Value &out)
+{
+    int base = vm->top;
+    if (!stackPush(vm, self))
+        return false;
+    for (int i = 0; i < nargs; i++) {
+        if (!stackPush(vm, args[i])) {
+            stackPop(vm, vm->top - base);
+            return false;
+        }
+    }
+    bool ok = callStack(vm, fn, base, nargs + 1, out);
+    stackPop(vm, vm->top - base);
+    return ok;
+}
+
+bool callEntry(VM *vm, const Value &fn, const Value &self, const Value *args, int nargs, Value &out, bool raise)
+{
+    int savedTries = vm->tryDepth;
+    bool savedRaise = vm->raiseError;
+    vm->tryDepth = 0;
+    vm->raiseError = raise;
+    bool ok = call(vm, fn, self, args, nargs, out);
+    vm->tryDepth = savedTries;
+    vm->raiseError = savedRaise;
+    return ok;
+}
+
+// generators
+
+namespace {
+
+void generatorEntry(void *arg)
+{
+    auto *g = static_cast<Generator *>(arg);
+    VM *vm = g->vm;
+    Closure *cl = g->closure.as<Closure>();
+    Ctx c{vm, g->frame, g->slots.data(), cl};
+    Flow f = cl->proto->body->exec(c);
+    g->failed = f == F_ERROR;
+    g->transfer = f == F_RETURN ? std::move(g->frame->ret) : Value();
+}
+
+} // namespace
+
+bool resumeGenerator(VM *vm, Generator *g, Value &out)
+{
+    if (g->state == Generator::Dead)
+        return fail(vm, "resuming dead generator");
+    if (g->state == Generator::Running)
+        return fail(vm, "resuming active generator");
+    if (!g->fiber) {
+        g->fiber = fiberCreate(8u << 20, &generatorEntry, g);
+        if (!g->fiber)
+            return fail(vm, "not enough memory for a generator");
+    }
+    Value keep(g);
+    g->vm = vm;
+    g->state = Generator::Running;
+    g->frame->prev = vm->frame;
+    vm->frame = g->frame;
+    fiberResume(g->fiber);
+    vm->frame = g->frame->prev;
+    if (g->fiber->done) {
+        fiberDestroy(g->fiber);
+        g->fiber = nullptr;
+        g->state = Generator::Dead;
+        g->slots.clear();
+        if (g->failed)
+            return false;
+    }
+    out = std::move(g->transfer);
+    return true;
+}
+
+void killGenerator(Generator *g)
+{
+    if (!g->fiber)
+        return;
+    VM *vm = g->vm;
+    bool saved = vm->aborting;
+    vm->aborting = true;
+    Frame *f = vm->frame;
+    g->frame->prev = f;
+    vm->frame = g->frame;
+    fiberResume(g->fiber);
+    vm->frame = f;
+    vm->aborting = saved;
+    fiberDestroy(g->fiber);
+    g->fiber = nullptr;
+}
+
+} // namespace sq
