@@ -13,6 +13,18 @@ void swap_halves(std::uint8_t* block)
     std::reverse(block + 4, block + 8);
 }
 
+// Runs a nettle block function over each whole block, in the device's byte order.
+template <typename BlockFn>
+void each_block(const blowfish_ctx* ctx, std::uint8_t* data, std::size_t length, BlockFn fn)
+{
+    for (std::size_t at = 0; at + kCipherBlockSize <= length; at += kCipherBlockSize) {
+        std::uint8_t* block = data + at;
+        swap_halves(block);
+        fn(ctx, kCipherBlockSize, block, block);
+        swap_halves(block);
+    }
+}
+
 }  // namespace
 
 void LittleEndianBlowfish::set_key(const std::uint8_t key[kTransferKeySize])
@@ -24,22 +36,12 @@ void LittleEndianBlowfish::set_key(const std::uint8_t key[kTransferKeySize])
 
 void LittleEndianBlowfish::encipher(std::uint8_t* data, std::size_t length) const
 {
-    for (std::size_t at = 0; at + kCipherBlockSize <= length; at += kCipherBlockSize) {
-        std::uint8_t* block = data + at;
-        swap_halves(block);
-        blowfish_encrypt(&ctx_, kCipherBlockSize, block, block);
-        swap_halves(block);
-    }
+    each_block(&ctx_, data, length, blowfish_encrypt);
 }
 
 void LittleEndianBlowfish::decipher(std::uint8_t* data, std::size_t length) const
 {
-    for (std::size_t at = 0; at + kCipherBlockSize <= length; at += kCipherBlockSize) {
-        std::uint8_t* block = data + at;
-        swap_halves(block);
-        blowfish_decrypt(&ctx_, kCipherBlockSize, block, block);
-        swap_halves(block);
-    }
+    each_block(&ctx_, data, length, blowfish_decrypt);
 }
 
 }  // namespace ziriri

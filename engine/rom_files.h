@@ -1,6 +1,7 @@
 // iNES images, save files and the CRC-32 that identifies data.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -21,6 +22,9 @@ void write_ines_header(std::uint8_t* header, std::int32_t prg_size, std::int32_t
 bool ines_magic_ok(const std::uint8_t* header);
 // (byte 7 & 0xF0) | (byte 6 >> 4)
 int ines_mapper(const std::uint8_t* header);
+// Sizes the header announces: byte 4 x 16384 and byte 5 x 8192.
+std::uint32_t ines_prg_size(const std::uint8_t* header);
+std::uint32_t ines_chr_size(const std::uint8_t* header);
 
 // Reads up to count bytes at offset; returns the bytes read, 0 when the
 // buffer is null or the file cannot be opened.
