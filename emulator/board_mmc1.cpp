@@ -1,0 +1,108 @@
+// SxROM / MMC1 (mapper 1): registers loaded serially, one bit per write, five writes each.
+#include "emulator/mapper.h"
+
+namespace ziriri::devsim {
+namespace {
+
+constexpr std::uint8_t kResetBit = 0x80;
+constexpr int kShiftWrites = 5;
+// Control: bits 2-3 PRG mode, bit 4 CHR mode (1: two 4 KiB banks).
+constexpr std::uint8_t kControlPowerOn = 0x0C;
+constexpr std::uint8_t kControlPrgModeShift = 2;
+constexpr std::uint8_t kControlChr4k = 0x10;
+constexpr std::uint8_t kPrgBankBits = 0x0F;
+// MMC1B: bit 4 of the PRG register disables the RAM.
+constexpr std::uint8_t kPrgRamDisable = 0x10;
+
+enum PrgMode { Switch32k0 = 0, Switch32k1 = 1, FixFirst = 2, FixLast = 3 };
+
+class Mmc1 : public Mapper {
+public:
+    explicit Mmc1(BoardGeometry geometry) : last_bank_(geometry.prg_size / kPrgBank16k - 1) {}
+
+    void power_on() override
+    {
+        shift_ = 0;
+        writes_ = 0;
+        control_ = kControlPowerOn;
+        chr0_ = chr1_ = prg_ = 0;
+    }
+
+    void write_register(std::uint16_t address, std::uint8_t value) override
+    {
+        if (value & kResetBit) {
+            shift_ = 0;
+            writes_ = 0;
+            control_ |= kControlPowerOn;
+            return;
+        }
+        shift_ |= static_cast<std::uint8_t>((value & 1) << writes_);
+        if (++writes_ < kShiftWrites)
+            return;
+        load(address, shift_);
+        shift_ = 0;
+        writes_ = 0;
+    }
+
+    std::uint32_t prg_offset(std::uint16_t address) const override
+    {
+        const std::uint32_t within = address & (kPrgBank16k - 1);
+        const bool high = address >= kCpuRegisterBase + kPrgBank16k;
+        const std::uint32_t bank = prg_ & kPrgBankBits;
+        switch ((control_ >> kControlPrgModeShift) & 3) {
+        case FixFirst:
+            return (high ? bank : 0) * kPrgBank16k + within;
+        case FixLast:
+            return (high ? last_bank_ : bank) * kPrgBank16k + within;
+        default:
+            return (bank & ~1u) * kPrgBank16k + (address - kCpuRegisterBase);
+        }
+    }
+
+    std::uint32_t chr_offset(std::uint16_t address) const override
+    {
+        const std::uint32_t within = address & (kChrBank4k - 1);
+        if (!(control_ & kControlChr4k))
+            return (chr0_ & ~1u) * kChrBank4k + address;
+        return (address < kChrBank4k ? chr0_ : chr1_) * kChrBank4k + within;
+    }
+
+    bool ram_readable() const override { return !(prg_ & kPrgRamDisable); }
+    bool ram_writable() const override { return ram_readable(); }
+
+private:
+    void load(std::uint16_t address, std::uint8_t value)
+    {
+        switch ((address >> 13) & 3) {
+        case 0:
+            control_ = value;
+            break;
+        case 1:
+            chr0_ = value;
+            break;
+        case 2:
+            chr1_ = value;
+            break;
+        default:
+            prg_ = value;
+            break;
+        }
+    }
+
+    std::uint32_t last_bank_;
+    std::uint8_t shift_ = 0;
+    int writes_ = 0;
+    std::uint8_t control_ = kControlPowerOn;
+    std::uint32_t chr0_ = 0;
+    std::uint32_t chr1_ = 0;
+    std::uint32_t prg_ = 0;
+};
+
+}  // namespace
+
+std::unique_ptr<Mapper> make_mmc1(BoardGeometry geometry)
+{
+    return std::make_unique<Mmc1>(geometry);
+}
+
+}  // namespace ziriri::devsim

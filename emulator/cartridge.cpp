@@ -1,0 +1,228 @@
+#include "emulator/cartridge.h"
+
+#include <algorithm>
+#include <bit>
+
+namespace ziriri::devsim {
+namespace {
+
+struct BoardName {
+    int mapper;
+    const char* name;
+};
+
+constexpr BoardName kBoardNames[] = {
+    {0, "NROM"}, {1, "SxROM (MMC1)"}, {2, "UxROM"}, {3, "CNROM"}, {4, "TxROM (MMC3)"}, {7, "AxROM"},
+};
+constexpr int kMmc1 = 1;
+constexpr int kMmc3 = 4;
+constexpr std::uint8_t kErasedByte = 0xFF;
+constexpr std::uint32_t kMinimumMmc3Prg = 2 * kPrgBank8k;
+
+const char* mapper_board_name(int mapper)
+{
+    for (const BoardName& board : kBoardNames)
+        if (board.mapper == mapper)
+            return board.name;
+    return nullptr;
+}
+
+bool sized_for(std::uint32_t size, std::uint32_t unit, std::uint32_t maximum)
+{
+    return size >= unit && size <= maximum && std::has_single_bit(size);
+}
+
+// Flash chips start erased; an image fills them from offset 0, repeated when asked
+// (a 16 KiB NROM image appears in both halves of the 32 KiB chip, as on the CPU bus).
+std::vector<std::uint8_t> chip_bytes(const std::vector<std::uint8_t>* source, std::uint32_t size, bool repeat)
+{
+    std::vector<std::uint8_t> bytes(size, kErasedByte);
+    if (!source || source->empty())
+        return bytes;
+    const std::uint32_t step = static_cast<std::uint32_t>(source->size());
+    for (std::uint32_t at = 0; at < size; at += step) {
+        std::copy_n(source->begin(), std::min(step, size - at), bytes.begin() + at);
+        if (!repeat)
+            break;
+    }
+    return bytes;
+}
+
+}  // namespace
+
+std::unique_ptr<Cartridge> Cartridge::from_image(const InesImage& image, std::string* error)
+{
+    const char* name = mapper_board_name(image.mapper);
+    if (!name) {
+        *error = "no board for mapper " + std::to_string(image.mapper);
+        return nullptr;
+    }
+    if (!std::has_single_bit(image.prg.size()) || (image.mapper == kMmc3 && image.prg.size() < kMinimumMmc3Prg)) {
+        *error = "unsupported PRG size " + std::to_string(image.prg.size());
+        return nullptr;
+    }
+    if (!image.chr.empty() && !std::has_single_bit(image.chr.size())) {
+        *error = "unsupported CHR size " + std::to_string(image.chr.size());
+        return nullptr;
+    }
+    std::unique_ptr<Cartridge> cart(new Cartridge);
+    cart->name_ = name;
+    cart->mapper_number_ = image.mapper;
+    cart->mirroring_ = image.mirroring;
+    const BoardGeometry geometry{static_cast<std::uint32_t>(image.prg.size()),
+                                 static_cast<std::uint32_t>(image.chr.empty() ? kChrRamSize : image.chr.size())};
+    cart->mapper_ = make_mapper(image.mapper, geometry);
+    cart->prg_ = std::make_unique<RomChip>(image.prg);
+    cart->chr_is_ram_ = image.chr.empty();
+    if (cart->chr_is_ram_)
+        cart->chr_ = std::make_unique<RamChip>(std::vector<std::uint8_t>(kChrRamSize, 0));
+    else
+        cart->chr_ = std::make_unique<RomChip>(image.chr);
+    cart->ram_units_ = image.ram_units;
+    cart->battery_ = image.battery && (image.mapper == kMmc1 || image.mapper == kMmc3);
+    if (cart->battery_)
+        cart->ram_.assign(ram_size(image), 0);
+    cart->power_on();
+    return cart;
+}
+
+std::unique_ptr<Cartridge> Cartridge::flash_board(const FlashBoardRequest& request, const Clock& clock,
+                                                  std::string* error)
+{
+    const bool nrom = request.board == kBoardFlashNrom;
+    if (!nrom && request.board != kBoardFlashMmc3) {
+        *error = "unknown flash board " + request.board;
+        return nullptr;
+    }
+    const InesImage* image = request.image;
+    std::uint32_t prg_size = request.prg_size;
+    std::uint32_t chr_size = request.chr_size;
+    if (nrom) {
+        prg_size = prg_size ? prg_size : kFlashNromPrgSize;
+        chr_size = chr_size ? chr_size : kFlashNromChrSize;
+        if (prg_size != kFlashNromPrgSize || chr_size != kFlashNromChrSize) {
+            *error = "flash-nrom has a 32 KiB PRG chip and an 8 KiB CHR chip";
+            return nullptr;
+        }
+    } else {
+        if (!prg_size)
+            prg_size = image ? static_cast<std::uint32_t>(image->prg.size()) : kFlashMmc3DefaultPrg;
+        if (!chr_size)
+            chr_size = image && !image->chr.empty() ? static_cast<std::uint32_t>(image->chr.size())
+                                                    : kFlashMmc3DefaultChr;
+        if (!sized_for(prg_size, kMinimumMmc3Prg, kFlashMmc3MaxPrg) || !sized_for(chr_size, kChrBank8k, kFlashMmc3MaxChr)) {
+            *error = "flash-mmc3 takes a PRG chip of 16 KiB to 512 KiB and a CHR chip of 8 KiB to 256 KiB, powers of two";
+            return nullptr;
+        }
+    }
+    if (image && (image->prg.size() > prg_size || image->chr.size() > chr_size)) {
+        *error = "the image does not fit the board's chips";
+        return nullptr;
+    }
+    std::unique_ptr<Cartridge> cart(new Cartridge);
+    cart->name_ = request.board;
+    cart->mapper_number_ = nrom ? 0 : kMmc3;
+    cart->mirroring_ = image ? image->mirroring : Mirroring::Vertical;
+    cart->ram_units_ = image ? image->ram_units : 0;
+    cart->mapper_ = make_mapper(cart->mapper_number_, BoardGeometry{prg_size, chr_size});
+    cart->prg_ = std::make_unique<FlashChip>(chip_bytes(image ? &image->prg : nullptr, prg_size, nrom), clock,
+                                             request.timing);
+    cart->chr_ = std::make_unique<FlashChip>(chip_bytes(image ? &image->chr : nullptr, chr_size, nrom), clock,
+                                             request.timing);
+    cart->power_on();
+    return cart;
+}
+
+void Cartridge::power_on()
+{
+    mapper_->power_on();
+    prg_->power_on();
+    chr_->power_on();
+}
+
+void Cartridge::begin_burst()
+{
+    prg_->begin_burst();
+    chr_->begin_burst();
+}
+
+std::uint8_t Cartridge::cpu_read(std::uint16_t address)
+{
+    if (address >= kCpuRegisterBase)
+        return prg_->read(mapper_->prg_offset(address));
+    if (address >= kCpuRamBase && !ram_.empty() && mapper_->ram_readable())
+        return ram_[(address - kCpuRamBase) % ram_.size()];
+    return kOpenBus;
+}
+
+std::uint8_t Cartridge::ppu_read(std::uint16_t address)
+{
+    if (address >= kPpuChrEnd)
+        return kOpenBus;
+    return chr_->read(mapper_->chr_offset(address));
+}
+
+WriteEffect Cartridge::cpu_write(std::uint16_t address, std::uint8_t value)
+{
+    if (address >= kCpuRegisterBase) {
+        mapper_->write_register(address, value);
+        return WriteEffect::Command;
+    }
+    if (address < kCpuRamBase || ram_.empty() || !mapper_->ram_writable())
+        return WriteEffect::Ignored;
+    ram_[(address - kCpuRamBase) % ram_.size()] = value;
+    return WriteEffect::Stored;
+}
+
+WriteEffect Cartridge::cpu_flash_write(std::uint16_t address, std::uint8_t value)
+{
+    if (address < kCpuRegisterBase || !prg_->is_flash())
+        return WriteEffect::Ignored;
+    return prg_->write(mapper_->prg_offset(address), value);
+}
+
+WriteEffect Cartridge::ppu_write(std::uint16_t address, std::uint8_t value)
+{
+    if (address >= kPpuChrEnd)
+        return WriteEffect::Ignored;
+    return chr_->write(mapper_->chr_offset(address), value);
+}
+
+bool Cartridge::program_prg(std::uint16_t address, std::uint8_t value)
+{
+    return address >= kCpuRegisterBase && prg_->program(mapper_->prg_offset(address), value);
+}
+
+bool Cartridge::program_chr(std::uint16_t address, std::uint8_t value)
+{
+    return address < kPpuChrEnd && chr_->program(mapper_->chr_offset(address), value);
+}
+
+InesImage Cartridge::to_image() const
+{
+    InesImage image;
+    image.mapper = mapper_number_;
+    image.mirroring = mirroring_;
+    image.battery = battery_;
+    image.ram_units = ram_units_;
+    image.prg = prg_->contents();
+    if (!chr_is_ram_)
+        image.chr = chr_->contents();
+    return image;
+}
+
+bool Cartridge::load_ram(const std::string& path)
+{
+    std::vector<std::uint8_t> bytes;
+    if (ram_.empty() || !read_file(path, &bytes))
+        return false;
+    std::copy_n(bytes.begin(), std::min(bytes.size(), ram_.size()), ram_.begin());
+    return true;
+}
+
+bool Cartridge::save_ram(const std::string& path) const
+{
+    return !ram_.empty() && write_file(path, ram_);
+}
+
+}  // namespace ziriri::devsim

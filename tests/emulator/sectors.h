@@ -1,0 +1,81 @@
+// Builds command sectors the way the host does, for driving the emulated device.
+#pragma once
+
+#include <cstdint>
+#include <initializer_list>
+#include <vector>
+
+#include "device/blowfish_le.h"
+#include "device/command_sector.h"
+
+namespace ziriri::devsim::test {
+
+inline CommandSector command(CommandGroup group, CommandOpcode opcode, std::uint16_t address = 0,
+                             std::uint16_t length = 0, std::initializer_list<std::uint8_t> data = {},
+                             std::uint8_t param = 0)
+{
+    CommandSector sector;
+    sector.set_command(group, opcode);
+    sector.set_param(param);
+    sector.set_address16(address);
+    sector.set_length(length);
+    std::uint8_t* out = sector.data();
+    for (std::uint8_t byte : data)
+        *out++ = byte;
+    stamp_sector(sector);
+    return sector;
+}
+
+inline CommandSector init(std::uint8_t mode = 0)
+{
+    return command(CommandGroup::Cartridge, CommandOpcode::Init, 0, 0, {}, mode);
+}
+
+inline CommandSector key_request()
+{
+    return command(CommandGroup::KeyExchange, CommandOpcode::KeyRequest);
+}
+
+inline CommandSector cpu_write(std::uint16_t address, std::uint8_t value)
+{
+    return command(CommandGroup::Cartridge, CommandOpcode::CpuWrite, address, 1, {value});
+}
+
+inline CommandSector cpu_flash_write(std::uint16_t address, std::uint8_t value)
+{
+    return command(CommandGroup::Cartridge, CommandOpcode::CpuFlashWrite, address, 1, {value});
+}
+
+inline CommandSector ppu_write(std::uint16_t address, std::uint8_t value)
+{
+    return command(CommandGroup::Cartridge, CommandOpcode::PpuWrite, address, 1, {value});
+}
+
+// A block program as the host sends it: bytes 0..7 enciphered under the key.
+inline CommandSector program(CommandOpcode opcode, std::uint16_t address, const std::vector<std::uint8_t>& chunk,
+                             const std::uint8_t key[kTransferKeySize])
+{
+    CommandSector sector;
+    sector.set_command(CommandGroup::Cartridge, opcode);
+    sector.set_address16(address);
+    sector.set_length(static_cast<std::uint16_t>(chunk.size()));
+    std::copy(chunk.begin(), chunk.end(), sector.data());
+    LittleEndianBlowfish cipher;
+    cipher.set_key(key);
+    cipher.encipher(sector.data(), kCipherBlockSize);
+    stamp_sector(sector);
+    return sector;
+}
+
+// The JEDEC cycles a script sends for one command, as (chip address, value) pairs.
+struct Cycle {
+    std::uint16_t address;
+    std::uint8_t value;
+};
+
+inline std::vector<Cycle> unlock_then(std::uint16_t at5555, std::uint16_t at2aaa, std::uint8_t command_byte)
+{
+    return {{at5555, 0xAA}, {at2aaa, 0x55}, {at5555, command_byte}};
+}
+
+}  // namespace ziriri::devsim::test
