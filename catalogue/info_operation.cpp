@@ -1,0 +1,108 @@
+#include "catalogue/info_operation.h"
+
+#include <QCoreApplication>
+
+#include "catalogue/cartridge_catalogue.h"
+#include "device/device_link.h"
+#include "device/device_ops.h"
+#include "engine/rom_files.h"
+
+namespace ziriri {
+
+namespace {
+
+constexpr std::int32_t kWindowAddress = 0xE000;
+constexpr std::uint32_t kWindowSize = 8192;
+// CRC-32 of a window reading all 0xFF: blank board, broken contact or empty slot.
+constexpr std::uint32_t kBlankWindowSignature = 0xB4293435;
+constexpr int kSaveRamSize = 8192;
+
+QString tr(const char* text)
+{
+    return QCoreApplication::translate("MainTab", text);
+}
+
+bool read_window_once(std::uint8_t* window)
+{
+    if (!device_ops.dev_cpu_read)
+        return false;
+    return device_ops.dev_cpu_read(kWindowAddress, window, kWindowSize) == kWindowSize;
+}
+
+void add_text_line(QStringList& lines, const char* label, const char16_t* text)
+{
+    if (text)
+        lines << tr(label) + QString::fromUtf16(text);
+}
+
+void report_miss(InfoResult& result)
+{
+    if (result.signature == kBlankWindowSignature) {
+        result.lines << tr("Find black Cartridge.") << tr("Also maybe it's broken or not insert a cartrigde.");
+        return;
+    }
+    result.lines << tr("Cartridge information is not in built-in database.") << tr("Try manual-setting and dump.")
+                 << tr("Debug information: ") + QString::number(result.signature, 16);
+}
+
+void report_hit(InfoResult& result, const CartridgeInfo& info)
+{
+    QStringList& lines = result.lines;
+    lines << tr("\r\n--Cartridge information--");
+    add_text_line(lines, "Title: ", info.name);
+    add_text_line(lines, "Description: ", info.title_jp);
+    add_text_line(lines, "Publisher: ", info.publisher);
+    add_text_line(lines, "Year: ", info.date);
+    lines << tr("PRG Size: ") + QString::number(info.prg_size / 1024) + QStringLiteral("KB");
+    lines << tr("CHR Size: ") + QString::number(info.chr_size / 1024) + QStringLiteral("KB");
+
+    InfoPanelValues& panel = result.panel;
+    panel.mapper = static_cast<int>(info.mapper);
+    panel.prg_size = info.prg_size;
+    panel.chr_size = info.chr_size;
+    panel.mirroring = static_cast<int>(info.mirroring);
+    panel.prg_crc = info.prg_crc;
+    const bool no_save = !info.save_note || info.save_note[0] == u'-';
+    panel.ram_size = no_save ? 0 : kSaveRamSize;
+    result.identified = true;
+}
+
+}  // namespace
+
+InfoResult run_cartridge_info(bool adapter_mode)
+{
+    InfoResult result;
+    std::uint8_t window[kWindowSize] = {};
+
+    if (!find_device()) {
+        result.lines << tr("Can not open FC Ziriri.");
+        return result;
+    }
+    if (!device_init(adapter_mode ? 1 : 0)) {
+        result.lines << tr("Initialize device error.");
+        return result;
+    }
+    if (!read_window_once(window)) {
+        result.lines << tr("Read cartridge error.");
+        return result;
+    }
+    result.signature = crc32_of(window, kWindowSize);
+    if (!read_window_once(window)) {
+        result.lines << tr("Read cartridge error.");
+        return result;
+    }
+    if (crc32_of(window, kWindowSize) != result.signature) {
+        result.lines << tr("The cassette is unstable, try to re-plug.");
+        return result;
+    }
+
+    CartridgeInfo info;
+    if (lookup_cartridge(result.signature, info) == 0)
+        report_miss(result);
+    else
+        report_hit(result, info);
+    result.separator = true;
+    return result;
+}
+
+}  // namespace ziriri

@@ -1,0 +1,16 @@
+// Where the CPU window 0xE000-0xFFFF of a board falls in its PRG ROM at power-on,
+// before any register write: the basis of the catalogue's window signatures.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+
+namespace ziriri {
+
+inline constexpr std::uint32_t kPowerOnWindowSize = 8192;
+
+// Offset into the PRG ROM of the 8 KiB the board shows at 0xE000, or nothing
+// for a mapper whose power-on state is not known here.
+std::optional<std::uint32_t> power_on_window_offset(int mapper, std::uint32_t prg_size);
+
+}  // namespace ziriri

@@ -1,0 +1,149 @@
+// ziriri-signature: prints catalogue index rows for iNES images, with the
+// window signature each board shows at power-on.
+#include <QString>
+
+#include <zlib.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "catalogue/power_on_window.h"
+#include "catalogue/verification_table.h"
+
+namespace {
+
+using namespace ziriri;
+
+constexpr std::size_t kHeaderSize = 16;
+constexpr std::size_t kTrainerSize = 512;
+constexpr std::uint32_t kPrgUnit = 16384;
+constexpr std::uint32_t kChrUnit = 8192;
+constexpr std::uint8_t kFlagVertical = 0x01;
+constexpr std::uint8_t kFlagBattery = 0x02;
+constexpr std::uint8_t kFlagTrainer = 0x04;
+constexpr std::uint8_t kFlagFourScreen = 0x08;
+constexpr int kMirroringVertical = 0;
+constexpr int kMirroringHorizontal = 1;
+constexpr int kMirroringFourScreen = 4;
+
+struct Image {
+    std::vector<std::uint8_t> prg;
+    std::vector<std::uint8_t> chr;
+    int mapper = 0;
+    int mirroring = kMirroringHorizontal;
+    int save_flag = 0;
+};
+
+std::uint32_t crc_of(const std::vector<std::uint8_t>& bytes, std::size_t offset = 0, std::size_t count = 0)
+{
+    const std::size_t length = count ? count : bytes.size() - offset;
+    return static_cast<std::uint32_t>(::crc32(0, bytes.data() + offset, static_cast<uInt>(length)));
+}
+
+bool load_image(const char* path, Image& image, std::string& error)
+{
+    std::ifstream file(path, std::ios::binary);
+    if (!file) {
+        error = "cannot open";
+        return false;
+    }
+    const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(file), {}};
+    if (bytes.size() < kHeaderSize || std::memcmp(bytes.data(), "NES\x1A", 4) != 0) {
+        error = "not an iNES image";
+        return false;
+    }
+    const std::uint8_t flags6 = bytes[6];
+    const std::size_t prg_start = kHeaderSize + ((flags6 & kFlagTrainer) ? kTrainerSize : 0);
+    const std::size_t prg_size = std::size_t{bytes[4]} * kPrgUnit;
+    const std::size_t chr_size = std::size_t{bytes[5]} * kChrUnit;
+    if (prg_size == 0 || bytes.size() < prg_start + prg_size + chr_size) {
+        error = "image shorter than its header says";
+        return false;
+    }
+    image.prg.assign(bytes.begin() + prg_start, bytes.begin() + prg_start + prg_size);
+    image.chr.assign(bytes.begin() + prg_start + prg_size, bytes.begin() + prg_start + prg_size + chr_size);
+    image.mapper = (bytes[7] & 0xF0) | (flags6 >> 4);
+    if (flags6 & kFlagFourScreen)
+        image.mirroring = kMirroringFourScreen;
+    else
+        image.mirroring = (flags6 & kFlagVertical) ? kMirroringVertical : kMirroringHorizontal;
+    image.save_flag = (flags6 & kFlagBattery) ? 1 : 0;
+    return true;
+}
+
+std::string list_name(const Image& image)
+{
+    const VerificationEntry* entry = find_verification_by_prg_crc(crc_of(image.prg));
+    return entry ? QString::fromUtf16(entry->name).toStdString() : std::string{};
+}
+
+int print_row(const char* path, const std::string& given_name)
+{
+    Image image;
+    std::string error;
+    if (!load_image(path, image, error)) {
+        std::fprintf(stderr, "%s: %s\n", path, error.c_str());
+        return 1;
+    }
+    const auto window = power_on_window_offset(image.mapper, static_cast<std::uint32_t>(image.prg.size()));
+    if (!window) {
+        std::fprintf(stderr, "%s: no known power-on state for mapper %d\n", path, image.mapper);
+        return 1;
+    }
+    std::string name = given_name.empty() ? list_name(image) : given_name;
+    if (name.empty()) {
+        std::fprintf(stderr, "%s: not in the cartridge list; name it with --name\n", path);
+        return 1;
+    }
+    const std::uint32_t chr_crc = image.chr.empty() ? 0 : crc_of(image.chr);
+    std::printf("%s\t%d\t%d\t%08X\t%zu\t%08X\t%zu\t%08X\t%d\n", name.c_str(), image.mirroring, image.save_flag,
+                crc_of(image.prg), image.prg.size(), chr_crc, image.chr.size(),
+                crc_of(image.prg, *window, kPowerOnWindowSize), image.mapper);
+    return 0;
+}
+
+void print_usage()
+{
+    std::fputs("usage: ziriri-signature [--name NAME] IMAGE.nes [[--name NAME] IMAGE.nes ...]\n"
+               "Prints one catalogue index row per image (tab-separated, the columns of\n"
+               "catalogue/data/index.tsv). The name comes from the cartridge list by PRG CRC-32;\n"
+               "--name sets it for the image that follows.\n",
+               stderr);
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    int failures = 0;
+    int images = 0;
+    std::string name;
+    for (int i = 1; i < argc; ++i) {
+        const std::string argument = argv[i];
+        if (argument == "--help" || argument == "-h") {
+            print_usage();
+            return 0;
+        }
+        if (argument == "--name") {
+            if (i + 1 == argc) {
+                print_usage();
+                return 2;
+            }
+            name = argv[++i];
+            continue;
+        }
+        failures += print_row(argv[i], name);
+        name.clear();
+        ++images;
+    }
+    if (images == 0) {
+        print_usage();
+        return 2;
+    }
+    return failures ? 1 : 0;
+}
