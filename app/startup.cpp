@@ -1,0 +1,57 @@
+#include "app/startup.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QLocale>
+#include <QTranslator>
+
+namespace ziriri {
+
+namespace {
+
+const QString kDeviceOption = QStringLiteral("--device");
+
+}  // namespace
+
+QString catalogue_path(const QLocale& locale, const QString& appDir)
+{
+    switch (locale.language()) {
+    case QLocale::Japanese:
+        return appDir + QStringLiteral("/ze3_jpn.qm");
+    case QLocale::Chinese:
+        return appDir + QStringLiteral("/ze3_chs.qm");
+    default:
+        return appDir + QStringLiteral("/ze3_en.qm");
+    }
+}
+
+bool install_catalogue(QCoreApplication& application, QTranslator& translator, const QLocale& locale,
+                       const QString& appDir)
+{
+    const QString path = catalogue_path(locale, appDir);
+    if (!QFileInfo::exists(path))
+        return false;
+    // A catalogue that does not load leaves the translator empty: English
+    // stays. It is installed all the same (installTranslator then reports false).
+    translator.load(path, QString(), QString(), QString());
+    application.installTranslator(&translator);
+    return true;
+}
+
+WindowArguments parse_window_arguments(const QStringList& arguments)
+{
+    WindowArguments line;
+    QStringList rest;
+    for (int i = 1; i < arguments.size(); ++i) {
+        if (arguments[i] != kDeviceOption) {
+            rest << arguments[i];
+            continue;
+        }
+        if (i + 1 < arguments.size())
+            line.device = arguments[++i];
+    }
+    line.fileName = rest.isEmpty() ? QStringLiteral(".") : rest.first();
+    return line;
+}
+
+}  // namespace ziriri

@@ -1,0 +1,241 @@
+// Start-up decisions and the main window: catalogue choice, command line,
+// tabs, title, and closing while a cartridge operation runs.
+#include <QApplication>
+#include <QFile>
+#include <QLocale>
+#include <QRegularExpression>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTranslator>
+#include <QtTest>
+
+#include "app/startup.h"
+#include "app/tab_dialog.h"
+#include "console_lines.h"
+#include "device/device_link.h"
+#include "ui/console.h"
+#include "ui/firmware_update_tab.h"
+#include "ui/main_tab.h"
+#include "ui/tab_about.h"
+
+using namespace ziriri;
+
+namespace {
+
+// An operations page whose save dialog answers with a fixed path.
+class ScriptedMainTab : public MainTab {
+public:
+    QString savePath;
+
+    FamicomThread& worker() { return *thread; }
+    QStringList log() const { return console_lines(console); }
+
+protected:
+    QString askSaveFileName(const QString&, const QString&) override { return savePath; }
+    QString askOpenFileName(const QString&, const QString&) override { return {}; }
+};
+
+class ScriptedDialog : public TabDialog {
+public:
+    explicit ScriptedDialog(MainTab* page) : TabDialog(QStringLiteral("."), page, nullptr) {}
+
+    bool answer = false;
+    int asked = 0;
+
+protected:
+    bool confirmCloseDuringRun() override
+    {
+        ++asked;
+        return answer;
+    }
+};
+
+bool write_file(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+}  // namespace
+
+class ShellTest : public QObject {
+    Q_OBJECT
+
+private:
+    QTemporaryDir scratch;
+
+private slots:
+    void initTestCase()
+    {
+        QApplication::setQuitOnLastWindowClosed(false);
+        // Runs started here must never find a real device.
+        set_device_override(QFile::encodeName(scratch.filePath("no-device")).toStdString());
+    }
+
+    void catalogueForLanguage_data()
+    {
+        QTest::addColumn<QLocale>("locale");
+        QTest::addColumn<QString>("file");
+        QTest::newRow("Japanese") << QLocale(QLocale::Japanese, QLocale::Japan) << "/ze3_jpn.qm";
+        QTest::newRow("Chinese, mainland") << QLocale(QLocale::Chinese, QLocale::China) << "/ze3_chs.qm";
+        QTest::newRow("Chinese, Taiwan") << QLocale(QLocale::Chinese, QLocale::TraditionalChineseScript, QLocale::Taiwan)
+                                         << "/ze3_chs.qm";
+        QTest::newRow("Chinese, Hong Kong") << QLocale(QLocale::Chinese, QLocale::HongKong) << "/ze3_chs.qm";
+        QTest::newRow("English") << QLocale(QLocale::English, QLocale::UnitedStates) << "/ze3_en.qm";
+        QTest::newRow("German") << QLocale(QLocale::German, QLocale::Germany) << "/ze3_en.qm";
+        QTest::newRow("C locale") << QLocale::c() << "/ze3_en.qm";
+    }
+
+    void catalogueForLanguage()
+    {
+        QFETCH(QLocale, locale);
+        QFETCH(QString, file);
+        QCOMPARE(catalogue_path(locale, QStringLiteral("/opt/app")), QStringLiteral("/opt/app") + file);
+    }
+
+    void catalogueInstall_data()
+    {
+        QTest::addColumn<QStringList>("present");  // files laid in the application directory
+        QTest::addColumn<QByteArray>("contents");  // "" copies the built catalogue of that name
+        QTest::addColumn<bool>("installed");
+        QTest::addColumn<QString>("update");       // how the "Update" tab title reads afterwards
+        QTest::newRow("built catalogue") << QStringList{"ze3_jpn.qm"} << QByteArray() << true
+                                         << QString::fromUtf8("アップデート");
+        QTest::newRow("missing, no fallback to others")
+            << QStringList{"ze3_chs.qm", "ze3_en.qm"} << QByteArray() << false << "Update";
+        QTest::newRow("present but does not load") << QStringList{"ze3_jpn.qm"} << QByteArray("not a catalogue") << true
+                                                   << "Update";
+    }
+
+    void catalogueInstall()
+    {
+        QFETCH(QStringList, present);
+        QFETCH(QByteArray, contents);
+        QFETCH(bool, installed);
+        QFETCH(QString, update);
+        QTemporaryDir dir;
+        for (const QString& name : present) {
+            if (contents.isEmpty())
+                QVERIFY(QFile::copy(QCoreApplication::applicationDirPath() + "/" + name, dir.filePath(name)));
+            else
+                QVERIFY(write_file(dir.filePath(name), contents));
+        }
+
+        QTranslator translator;
+        QCOMPARE(install_catalogue(*QCoreApplication::instance(), translator, QLocale(QLocale::Japanese), dir.path()),
+                 installed);
+        QCOMPARE(QCoreApplication::translate("TabDialog", "Update"), update);
+        QCoreApplication::removeTranslator(&translator);
+    }
+
+    void builtCatalogues()
+    {
+        const struct {
+            const char* file;
+            const char* context;
+            const char* source;
+            QString expected;
+        } cases[] = {
+            {"ze3_chs.qm", "Settings", "RAM SIZE:", QString::fromUtf8("RAM大小：")},
+            {"ze3_jpn.qm", "MainTab", "Please set ram size.", QString::fromUtf8("RAMサイズを設定してください。")},
+            {"ze3_en.qm", "MainTab", "Please set ram size.", "Please set ram size."},
+        };
+        for (const auto& c : cases) {
+            QTranslator translator;
+            translator.load(QCoreApplication::applicationDirPath() + "/" + c.file, QString(), QString(), QString());
+            QCoreApplication::installTranslator(&translator);
+            QCOMPARE(QCoreApplication::translate(c.context, c.source), c.expected);
+            QCoreApplication::removeTranslator(&translator);
+        }
+    }
+
+    void commandLine_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("device");
+        QTest::addColumn<QString>("fileName");
+        QTest::newRow("none") << QStringList{"ziriri"} << "" << ".";
+        QTest::newRow("file") << QStringList{"ziriri", "a.nes", "b.nes"} << "" << "a.nes";
+        QTest::newRow("device first") << QStringList{"ziriri", "--device", "/mnt/fc", "a.nes"} << "/mnt/fc" << "a.nes";
+        QTest::newRow("device after file") << QStringList{"ziriri", "a.nes", "--device", "/mnt/fc"} << "/mnt/fc"
+                                           << "a.nes";
+        QTest::newRow("device only") << QStringList{"ziriri", "--device", "/mnt/fc"} << "/mnt/fc" << ".";
+        QTest::newRow("device without path") << QStringList{"ziriri", "--device"} << "" << ".";
+    }
+
+    void commandLine()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, device);
+        QFETCH(QString, fileName);
+        const WindowArguments line = parse_window_arguments(arguments);
+        QCOMPARE(line.device, device);
+        QCOMPARE(line.fileName, fileName);
+    }
+
+    void tabsAndTitle()
+    {
+        TabDialog dialog(QStringLiteral("."));
+        auto* tabs = dialog.findChild<QTabWidget*>();
+        QVERIFY(tabs);
+        QCOMPARE(tabs->count(), 3);
+        QCOMPARE(tabs->tabText(0), QStringLiteral("FC"));
+        QCOMPARE(tabs->tabText(1), QStringLiteral("Update"));
+        QCOMPARE(tabs->tabText(2), QStringLiteral("About"));
+        QVERIFY(qobject_cast<MainTab*>(tabs->widget(0)));
+        QVERIFY(qobject_cast<FirmwareUpdateTab*>(tabs->widget(1)));
+        QVERIFY(qobject_cast<TabAbout*>(tabs->widget(2)));
+        QCOMPARE(tabs->currentIndex(), 0);
+
+        const QRegularExpression form(
+            QStringLiteral("^ZI Dideri 3\\.0 build - (Jan|Feb|Mar|Apr|May|Jun|Jul|Aug|Sep|Oct|Nov|Dec) [ 123]\\d \\d{4}$"));
+        QVERIFY2(form.match(dialog.windowTitle()).hasMatch(), qPrintable(dialog.windowTitle()));
+    }
+
+    void closeWhenIdleAsksNothing()
+    {
+        auto* page = new ScriptedMainTab;
+        ScriptedDialog dialog(page);
+        dialog.show();
+        QVERIFY(dialog.close());
+        QCOMPARE(dialog.asked, 0);
+        QVERIFY(!dialog.isVisible());
+    }
+
+    // The run has ended but its verdict is still queued: the page is busy
+    // until it shows it, and closing must ask, cancel and wait.
+    void closeDuringRun()
+    {
+        QTemporaryDir dir;
+        QVERIFY(QDir(dir.path()).mkdir("mapper"));
+        QVERIFY(write_file(dir.filePath("mapper/0.nut"), "// board\n"));
+        auto* page = new ScriptedMainTab;
+        page->setAppDir(dir.path());
+        page->savePath = dir.filePath("out.nes");
+        ScriptedDialog dialog(page);
+        dialog.show();
+
+        page->push_read_rom();
+        QVERIFY(page->worker().wait(10000));
+        QVERIFY(page->busy());
+
+        QVERIFY(!dialog.close());
+        QCOMPARE(dialog.asked, 1);
+        QVERIFY(dialog.isVisible());
+        QVERIFY(page->busy());
+        QCOMPARE(page->worker().cancel_flag.load(), 0);
+
+        dialog.answer = true;
+        QTest::keyClick(&dialog, Qt::Key_Escape);
+        QCOMPARE(dialog.asked, 2);
+        QVERIFY(!dialog.isVisible());
+        QCOMPARE(page->worker().cancel_flag.load(), 1);
+        QVERIFY(!page->busy());
+        const QStringList log = page->log();
+        QVERIFY(log.contains(">Operation failure.") || log.contains(">Success!"));
+        QCOMPARE(log.last(), QStringLiteral("<hr>"));
+    }
+};
+
+QTEST_MAIN(ShellTest)
+#include "shell_test.moc"

@@ -1,0 +1,18 @@
+// The read-only log view of the operations and update pages.
+#pragma once
+
+#include <QTextEdit>
+
+namespace ziriri {
+
+class Console : public QTextEdit {
+    Q_OBJECT
+
+public:
+    explicit Console(QWidget* parent = nullptr);
+
+    // Appends one message as a paragraph and scrolls to it.
+    void print(const QString& text);
+};
+
+}  // namespace ziriri

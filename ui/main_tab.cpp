@@ -1,0 +1,292 @@
+#include "ui/main_tab.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include <cstdint>
+
+#include "catalogue/info_operation.h"
+#include "engine/rom_files.h"
+#include "ui/console.h"
+#include "ui/settings.h"
+
+namespace ziriri {
+
+namespace {
+
+const QString kSeparator = QStringLiteral("<hr><br>");
+constexpr unsigned long kWaitSliceMs = 20;
+
+}  // namespace
+
+MainTab::MainTab(QWidget* parent)
+    : QWidget(parent), applicationDir(QCoreApplication::applicationDirPath())
+{
+    settings = new Settings(this);
+    console = new Console(this);
+    progressBar = new QProgressBar(this);
+    cancelButton = new QPushButton(QCoreApplication::translate("MainTab", "Cancel"), this);
+    infoButton = new QPushButton(QCoreApplication::translate("MainTab", "Info"), this);
+    dumpButton = new QPushButton(QCoreApplication::translate("MainTab", "Dump"), this);
+    readRamButton = new QPushButton(QCoreApplication::translate("MainTab", "Read RAM"), this);
+    flashButton = new QPushButton(QCoreApplication::translate("MainTab", "FLASH"), this);
+    writeRamButton = new QPushButton(QCoreApplication::translate("MainTab", "Write RAM"), this);
+    infoButton->setToolTip(QCoreApplication::translate("MainTab", "Show cartridge information!"));
+    dumpButton->setToolTip(QCoreApplication::translate("MainTab", "Dump ROM from cartridge!"));
+    readRamButton->setToolTip(QCoreApplication::translate("MainTab", "Read SRAM from cartridge!"));
+    flashButton->setToolTip(QCoreApplication::translate("MainTab", "Flash ROM to a writeable cartridge!"));
+    writeRamButton->setToolTip(QCoreApplication::translate("MainTab", "Write SRAM to cartridge!"));
+
+    buttonLayout = new QVBoxLayout;
+    buttonLayout->addWidget(infoButton);
+    buttonLayout->addWidget(dumpButton);
+    buttonLayout->addWidget(readRamButton);
+    buttonLayout->addWidget(flashButton);
+    buttonLayout->addWidget(writeRamButton);
+    settingsLayout = new QHBoxLayout;
+    settingsLayout->addWidget(settings);
+    settingsLayout->addLayout(buttonLayout);
+    consoleLayout = new QVBoxLayout;
+    consoleLayout->addWidget(console);
+    progressLayout = new QHBoxLayout;
+    progressLayout->addWidget(progressBar);
+    progressLayout->addWidget(cancelButton);
+    pageLayout = new QVBoxLayout;
+    pageLayout->addLayout(settingsLayout);
+    pageLayout->addLayout(consoleLayout);
+    pageLayout->addLayout(progressLayout);
+    setLayout(pageLayout);
+
+    connect(infoButton, &QPushButton::clicked, this, &MainTab::push_info);
+    connect(dumpButton, &QPushButton::clicked, this, &MainTab::push_read_rom);
+    connect(readRamButton, &QPushButton::clicked, this, &MainTab::push_read_ram);
+    connect(flashButton, &QPushButton::clicked, this, &MainTab::push_write_flash);
+    connect(writeRamButton, &QPushButton::clicked, this, &MainTab::push_write_ram);
+
+    thread = std::make_unique<FamicomThread>();
+    connect(thread.get(), &FamicomThread::set_progress, this, &MainTab::setProgress);
+    connect(thread.get(), &FamicomThread::error, this, &MainTab::print_error);
+    connect(thread.get(), &FamicomThread::log, this, &MainTab::info);
+    connect(cancelButton, &QPushButton::clicked, thread.get(), &FamicomThread::canceled);
+
+    idle_progress();
+    setEnabledButtons(true);
+    info(QCoreApplication::translate("MainTab", "Vorna Driver Series for FC/NES 3.0 started."));
+    info(kSeparator);
+}
+
+MainTab::~MainTab() = default;
+
+bool MainTab::busy() const
+{
+    return running || thread->isRunning();
+}
+
+void MainTab::cancelAndWait()
+{
+    thread->canceled();
+    if (thread->isRunning())
+        info(QCoreApplication::translate("MainTab", "Waiting for the running operation to end..."));
+    while (!thread->wait(kWaitSliceMs))
+        QCoreApplication::processEvents();
+    // The run's last reports are still queued.
+    QCoreApplication::processEvents();
+}
+
+void MainTab::setAppDir(const QString& dir)
+{
+    applicationDir = dir;
+}
+
+const QString& MainTab::appDir() const
+{
+    return applicationDir;
+}
+
+void MainTab::push_info()
+{
+    // The identification blocks the window while it reads the cartridge.
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const InfoResult result = run_cartridge_info(settings->getCheckType());
+    QApplication::restoreOverrideCursor();
+
+    for (const QString& line : result.lines)
+        info(line);
+    if (result.identified) {
+        const InfoPanelValues& panel = result.panel;
+        settings->selectMmcType(panel.mapper);
+        settings->selectPrgSize(static_cast<int>(panel.prg_size));
+        settings->selectChrSize(static_cast<int>(panel.chr_size));
+        settings->selectMirType(panel.mirroring);
+        settings->setPrgCRC(static_cast<int>(panel.prg_crc));
+        settings->selectRamSize(panel.ram_size);
+    }
+    if (result.separator)
+        console->print(kSeparator);
+}
+
+void MainTab::push_read_rom()
+{
+    const QString filePath = askSaveFileName(QCoreApplication::translate("MainTab", "Read ROM to..."),
+                                             QCoreApplication::translate("MainTab", "FC/NES Rom (*.nes)"));
+    if (!prepare_job(filePath))
+        return;
+    start_job(DumpRom, QCoreApplication::translate("MainTab", "Reading data from ROM to file:"), filePath);
+}
+
+void MainTab::push_read_ram()
+{
+    if (!ram_size_set())
+        return;
+    const QString filePath = askSaveFileName(QCoreApplication::translate("MainTab", "Read SRAM to..."),
+                                             QCoreApplication::translate("MainTab", "FC/NES Save (*.sav)"));
+    if (!prepare_job(filePath))
+        return;
+    start_job(ReadRam, QCoreApplication::translate("MainTab", "Reading save to file:"), filePath);
+}
+
+void MainTab::push_write_flash()
+{
+    const QString filePath = askOpenFileName(QCoreApplication::translate("MainTab", "Get ROM File."),
+                                             QCoreApplication::translate("MainTab", "FC/NES ROM Files (*.nes)"));
+    if (filePath.isEmpty())
+        return;
+    // The header names the mapper, so it decides which script is looked for.
+    if (!mapper_from_header(filePath))
+        return;
+    if (!prepare_job(filePath))
+        return;
+    start_job(FlashRom, QCoreApplication::translate("MainTab", "Writing rom to cartridge from file:"), filePath);
+}
+
+void MainTab::push_write_ram()
+{
+    if (!ram_size_set())
+        return;
+    const QString filePath = askOpenFileName(QCoreApplication::translate("MainTab", "Get Save File."),
+                                             QCoreApplication::translate("MainTab", "FC/NES Save Files (*.sav)"));
+    if (!prepare_job(filePath))
+        return;
+    start_job(WriteRam, QCoreApplication::translate("MainTab", "Writing save to cartridge from file:"), filePath);
+}
+
+void MainTab::info(const QString& text)
+{
+    console->print(text);
+}
+
+void MainTab::setProgress(int ile, int max)
+{
+    progressBar->setMinimum(0);
+    progressBar->setMaximum(max);
+    progressBar->setValue(ile);
+}
+
+void MainTab::setEnabledButtons(bool stan)
+{
+    infoButton->setEnabled(stan);
+    dumpButton->setEnabled(stan);
+    readRamButton->setEnabled(stan);
+    flashButton->setEnabled(stan);
+    writeRamButton->setEnabled(stan);
+    cancelButton->setEnabled(!stan);
+}
+
+void MainTab::print_error(int err)
+{
+    if (err == 0)
+        info(QCoreApplication::translate("MainTab", ">Operation failure."));
+    else if (err == 1)
+        info(QCoreApplication::translate("MainTab", ">Success!"));
+    info(kSeparator);
+    idle_progress();
+    setEnabledButtons(true);
+    running = false;
+}
+
+QString MainTab::askSaveFileName(const QString& caption, const QString& filter)
+{
+    return QFileDialog::getSaveFileName(this, caption, QStringLiteral("."), filter);
+}
+
+QString MainTab::askOpenFileName(const QString& caption, const QString& filter)
+{
+    return QFileDialog::getOpenFileName(this, caption, QStringLiteral("."), filter);
+}
+
+bool MainTab::ram_size_set()
+{
+    if (settings->getRamSize() != 0)
+        return true;
+    info(QCoreApplication::translate("MainTab", "Please set ram size."));
+    info(kSeparator);
+    return false;
+}
+
+bool MainTab::mapper_from_header(const QString& filePath)
+{
+    std::uint8_t header[kInesHeaderSize] = {};
+    const int read = file_read_at(QFile::encodeName(filePath).toStdString(), header, kInesHeaderSize, 0);
+    if (read < static_cast<int>(kInesHeaderSize)) {
+        info(QCoreApplication::translate("MainTab", "ROM file length error."));
+        return false;
+    }
+    if (!ines_magic_ok(header)) {
+        info(QCoreApplication::translate("MainTab", "ROM File format not suppor."));
+        return false;
+    }
+    settings->selectMmcType(ines_mapper(header));
+    return true;
+}
+
+bool MainTab::prepare_job(const QString& filePath)
+{
+    const QString scriptPath =
+        applicationDir + QStringLiteral("/mapper/") + QString::number(settings->getMmcType()) + QStringLiteral(".nut");
+    if (!QFileInfo(scriptPath).isFile()) {
+        info(QCoreApplication::translate("MainTab", "Not exists script file :"));
+        info(scriptPath);
+        info(kSeparator);
+        return false;
+    }
+    if (filePath.isEmpty())
+        return false;
+
+    thread->script_path = scriptPath;
+    thread->file_path = filePath;
+    thread->mapper = settings->getMmcType();
+    thread->prg_size = settings->getPrgSize();
+    thread->chr_size = settings->getChrSize();
+    thread->mirroring = settings->getMirType();
+    thread->adapter_mode = settings->getCheckType();
+    thread->ram_size = settings->getRamSize();
+    thread->prg_crc = static_cast<std::uint32_t>(settings->getPrgCRC());
+    return true;
+}
+
+void MainTab::start_job(OperationKind operation, const QString& startLine, const QString& filePath)
+{
+    thread->operation = operation;
+    setEnabledButtons(false);
+    running = true;
+    // The previous run has shown its verdict but may still be returning;
+    // starting a running thread would be ignored.
+    thread->wait();
+    thread->start(QThread::NormalPriority);
+    info(startLine + QLatin1Char('\n') + filePath);
+}
+
+void MainTab::idle_progress()
+{
+    progressBar->setMinimum(0);
+    progressBar->setMaximum(1);
+    progressBar->setValue(0);
+}
+
+}  // namespace ziriri

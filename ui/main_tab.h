@@ -1,0 +1,81 @@
+// The operations page: settings panel, operation buttons, log console and
+// progress, and the launch of the cartridge worker.
+#pragma once
+
+#include <QString>
+#include <QWidget>
+
+#include <memory>
+
+#include "engine/famicom_thread.h"
+
+class QHBoxLayout;
+class QProgressBar;
+class QPushButton;
+class QVBoxLayout;
+
+namespace ziriri {
+
+class Console;
+class Settings;
+
+class MainTab : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit MainTab(QWidget* parent = nullptr);
+    ~MainTab() override;
+
+    // From the start of a worker run until its verdict is shown or its thread ends.
+    bool busy() const;
+    // Asks the worker to stop and returns once its thread has ended, serving
+    // events meanwhile so the page keeps painting and logging.
+    void cancelAndWait();
+
+    // Where the mapper folder is looked for; the executable's folder by default.
+    void setAppDir(const QString& dir);
+    const QString& appDir() const;
+
+public slots:
+    void push_info();
+    void push_read_rom();
+    void push_read_ram();
+    void push_write_flash();
+    void push_write_ram();
+    void info(const QString& text);
+    void setProgress(int ile, int max);
+    void setEnabledButtons(bool stan);
+    void print_error(int err);
+
+protected:
+    virtual QString askSaveFileName(const QString& caption, const QString& filter);
+    virtual QString askOpenFileName(const QString& caption, const QString& filter);
+
+    Settings* settings;
+    Console* console;
+    QProgressBar* progressBar;
+    QPushButton* cancelButton;
+    QPushButton* infoButton;
+    QPushButton* dumpButton;
+    QPushButton* readRamButton;
+    QPushButton* flashButton;
+    QPushButton* writeRamButton;
+    QVBoxLayout* buttonLayout;
+    QHBoxLayout* settingsLayout;
+    QVBoxLayout* consoleLayout;
+    QHBoxLayout* progressLayout;
+    QVBoxLayout* pageLayout;
+    std::unique_ptr<FamicomThread> thread;
+
+private:
+    bool ram_size_set();
+    bool mapper_from_header(const QString& filePath);
+    bool prepare_job(const QString& filePath);
+    void start_job(OperationKind operation, const QString& startLine, const QString& filePath);
+    void idle_progress();
+
+    QString applicationDir;
+    bool running = false;
+};
+
+}  // namespace ziriri

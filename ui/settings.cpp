@@ -1,0 +1,212 @@
+#include "ui/settings.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QVBoxLayout>
+
+#include <span>
+
+namespace ziriri {
+
+namespace {
+
+void fill(QComboBox* box, std::span<const SettingItem> items)
+{
+    for (const SettingItem& item : items)
+        box->addItem(QString::fromLatin1(item.text));
+    box->setCurrentIndex(0);
+}
+
+// Tables are searched in order, first match wins.
+const SettingItem* find_value(std::span<const SettingItem> items, int value)
+{
+    for (const SettingItem& item : items) {
+        if (item.value == value)
+            return &item;
+    }
+    return nullptr;
+}
+
+void select_value(std::span<const SettingItem> items, QComboBox* box, std::int32_t& stored, int value)
+{
+    const SettingItem* item = find_value(items, value);
+    if (!item)
+        return;
+    box->setCurrentIndex(item->index);
+    stored = item->value;
+}
+
+void store_item(std::span<const SettingItem> items, std::int32_t& stored, int index)
+{
+    if (index < 0 || static_cast<std::size_t>(index) >= items.size())
+        return;
+    stored = items[static_cast<std::size_t>(index)].value;
+}
+
+}  // namespace
+
+Settings::Settings(QWidget* parent)
+    : QGroupBox(QCoreApplication::translate("Settings", "Settings"), parent)
+{
+    labelLayout = new QVBoxLayout;
+    selectorLayout = new QVBoxLayout;
+    checkLayout = new QVBoxLayout;
+    fieldsLayout = new QHBoxLayout;
+    panelLayout = new QVBoxLayout;
+
+    // Creation order is the keyboard focus order of the selectors.
+    mmcTypeLabel = new QLabel(QCoreApplication::translate("Settings", "MMC TYPE:"), this);
+    mirTypeLabel = new QLabel(QCoreApplication::translate("Settings", "MIR TYPE:"), this);
+    prgSizeLabel = new QLabel(QCoreApplication::translate("Settings", "PRG SIZE:"), this);
+    chrSizeLabel = new QLabel(QCoreApplication::translate("Settings", "CHR SIZE:"), this);
+    ramSizeLabel = new QLabel(QCoreApplication::translate("Settings", "RAM SIZE:"), this);
+    mmcTypeBox = new QComboBox(this);
+    prgSizeBox = new QComboBox(this);
+    mirTypeBox = new QComboBox(this);
+    chrSizeBox = new QComboBox(this);
+    ramSizeBox = new QComboBox(this);
+    oldAdapterCheck = new QCheckBox(QCoreApplication::translate("Settings", "Enable old NES adapter support"), this);
+
+
+    labelLayout->addWidget(mmcTypeLabel);
+    labelLayout->addWidget(mirTypeLabel);
+    labelLayout->addWidget(prgSizeLabel);
+    labelLayout->addWidget(chrSizeLabel);
+    labelLayout->addWidget(ramSizeLabel);
+    selectorLayout->addWidget(mmcTypeBox);
+    selectorLayout->addWidget(mirTypeBox);
+    selectorLayout->addWidget(prgSizeBox);
+    selectorLayout->addWidget(chrSizeBox);
+    selectorLayout->addWidget(ramSizeBox);
+    checkLayout->addWidget(oldAdapterCheck);
+    fieldsLayout->addLayout(labelLayout);
+    fieldsLayout->addLayout(selectorLayout);
+    panelLayout->addLayout(fieldsLayout);
+    panelLayout->addLayout(checkLayout);
+    setLayout(panelLayout);
+
+    checkType = false;
+    for (int mapper = 0; mapper < kMapperCount; ++mapper)
+        mmcTypeBox->addItem(QString::number(mapper));
+    mmcTypeBox->setCurrentIndex(0);
+    mmcType = 0;
+    fill(mirTypeBox, mir_type_items);
+    mirType = mir_type_items[0].value;
+    fill(prgSizeBox, prg_size_items);
+    prgSize = prg_size_items[0].value;
+    fill(chrSizeBox, chr_size_items);
+    chrSize = chr_size_items[0].value;
+    fill(ramSizeBox, ram_size_items);
+    ramSize = ram_size_items[0].value;
+    prgCRC = 0;
+
+    connect(mmcTypeBox, QOverload<int>::of(&QComboBox::activated), this, &Settings::setMmcType);
+    connect(mirTypeBox, QOverload<int>::of(&QComboBox::activated), this, &Settings::setMirType);
+    connect(prgSizeBox, QOverload<int>::of(&QComboBox::activated), this, &Settings::setPrgSize);
+    connect(chrSizeBox, QOverload<int>::of(&QComboBox::activated), this, &Settings::setChrSize);
+    connect(ramSizeBox, QOverload<int>::of(&QComboBox::activated), this, &Settings::setRamSize);
+    connect(oldAdapterCheck, &QCheckBox::stateChanged, this, &Settings::setCheck);
+}
+
+void Settings::selectMmcType(int mapper)
+{
+    if (mapper < 0 || mapper >= kMapperCount)
+        return;
+    mmcType = mapper;
+    mmcTypeBox->setCurrentIndex(mapper);
+}
+
+void Settings::selectPrgSize(int size)
+{
+    select_value(prg_size_items, prgSizeBox, prgSize, size);
+}
+
+void Settings::selectChrSize(int size)
+{
+    select_value(chr_size_items, chrSizeBox, chrSize, size);
+}
+
+void Settings::selectRamSize(int size)
+{
+    select_value(ram_size_items, ramSizeBox, ramSize, size);
+}
+
+void Settings::selectMirType(int code)
+{
+    select_value(mir_type_items, mirTypeBox, mirType, code);
+}
+
+void Settings::setPrgCRC(int crc)
+{
+    prgCRC = crc;
+}
+
+void Settings::setMmcType(int type)
+{
+    mmcType = type;
+}
+
+void Settings::setMirType(int type)
+{
+    store_item(mir_type_items, mirType, type);
+}
+
+void Settings::setChrSize(int index)
+{
+    store_item(chr_size_items, chrSize, index);
+}
+
+void Settings::setPrgSize(int index)
+{
+    store_item(prg_size_items, prgSize, index);
+}
+
+void Settings::setRamSize(int index)
+{
+    store_item(ram_size_items, ramSize, index);
+}
+
+void Settings::setCheck(int index)
+{
+    checkType = index == Qt::Checked;
+}
+
+int Settings::getMmcType() const
+{
+    return mmcType;
+}
+
+int Settings::getMirType() const
+{
+    return mirType;
+}
+
+int Settings::getPrgSize() const
+{
+    return prgSize;
+}
+
+int Settings::getChrSize() const
+{
+    return chrSize;
+}
+
+int Settings::getRamSize() const
+{
+    return ramSize;
+}
+
+bool Settings::getCheckType() const
+{
+    return checkType;
+}
+
+int Settings::getPrgCRC() const
+{
+    return prgCRC;
+}
+
+}  // namespace ziriri
