@@ -1,6 +1,40 @@
 #include "engine/famicom_thread.h"
 
+#include <QCoreApplication>
+#include <QFile>
+
+#include <climits>
+#include <new>
+
+#include "device/device_link.h"
+#include "device/device_ops.h"
+#include "device/transfer_cipher.h"
+#include "engine/dump_verification.h"
+#include "engine/rom_files.h"
+#include "scripting/script_operation.h"
+
 namespace ziriri {
+
+namespace {
+
+constexpr std::uint32_t kTransferKeySize = 16;
+constexpr int kPrgUnitsByte = 4;
+constexpr int kChrUnitsByte = 5;
+
+constexpr const char* kAllocFailed = QT_TRANSLATE_NOOP("FamicomThread", "Alloc memory failed.");
+constexpr const char* kLoadFailed = QT_TRANSLATE_NOOP("FamicomThread", "Load file failed.");
+
+QString worker_text(const char* text)
+{
+    return QCoreApplication::translate("FamicomThread", text);
+}
+
+std::string local_path(const QString& path)
+{
+    return QFile::encodeName(path).toStdString();
+}
+
+}  // namespace
 
 FamicomThread::FamicomThread(QObject* parent) : QThread(parent) {}
 
@@ -17,8 +51,148 @@ void FamicomThread::canceled()
 void FamicomThread::run()
 {
     cancel_flag.store(0, std::memory_order_relaxed);
+    prg_pos = 0;
+    chr_pos = 0;
+    device_fault = false;
+    release_buffer();
+
+    if (find_device() == 0)
+        return end_run(QT_TRANSLATE_NOOP("FamicomThread", "Can not open FC Ziriri."));
+    if (device_init(adapter_mode ? 1 : 0) == 0)
+        return end_run(QT_TRANSLATE_NOOP("FamicomThread", "Initialize device error."));
+    if (const char* problem = prepare_buffer())
+        return end_run(problem);
+
+    const bool script_ok = run_script_operation(this);
+    if (device_fault)
+        emit log(worker_text(QT_TRANSLATE_NOOP("FamicomThread",
+                                               "The device failed a request; the operation is incomplete.")));
+    if (!script_ok || device_fault)
+        return finish(0);
+    finish(save_result(local_path(file_path)));
+}
+
+// The one place a run ends: the buffer goes first, so the thread is done the
+// moment the verdict is out.
+void FamicomThread::finish(int verdict)
+{
+    release_buffer();
     emit set_progress(1, 1);
-    emit error(0);
+    emit error(verdict);
+}
+
+void FamicomThread::end_run(const char* message)
+{
+    emit log(worker_text(message));
+    finish(0);
+}
+
+// Returns the message that ends the run, or nullptr when the buffer is ready.
+const char* FamicomThread::prepare_buffer()
+{
+    switch (operation) {
+    case DumpRom:
+        if (prg_size < 0 || chr_size < 0 || !allocate_buffer(std::int64_t{kInesHeaderSize} + prg_size + chr_size))
+            return kAllocFailed;
+        prg_pos = static_cast<int>(kInesHeaderSize);
+        chr_pos = prg_pos + prg_size;
+        return nullptr;
+    case FlashRom:
+        return load_flash_image(local_path(file_path));
+    case ReadRam:
+        prg_size = ram_size;
+        if (!allocate_buffer(ram_size))
+            return kAllocFailed;
+        return nullptr;
+    case WriteRam:
+        prg_size = ram_size;
+        if (!allocate_buffer(ram_size))
+            return kAllocFailed;
+        if (file_read_at(local_path(file_path), buffer.data(), static_cast<std::uint32_t>(buffer_size), 0) !=
+            buffer_size) {
+            release_buffer();
+            return kLoadFailed;
+        }
+        return nullptr;
+    default:
+        return QT_TRANSLATE_NOOP("FamicomThread", "Unknow operate.");
+    }
+}
+
+// The whole image, keyed cipher, sizes from the header. An image that does
+// not hold what its header announces is refused, so the programs stay inside
+// the buffer.
+const char* FamicomThread::load_flash_image(const std::string& path)
+{
+    const std::int64_t length = file_length(path);
+    if (length < 0 || length > INT_MAX)
+        return kLoadFailed;
+    if (!allocate_buffer(length))
+        return kAllocFailed;
+    if (file_read_at(path, buffer.data(), static_cast<std::uint32_t>(buffer_size), 0) != buffer_size ||
+        buffer_size < static_cast<int>(kInesHeaderSize)) {
+        release_buffer();
+        return kLoadFailed;
+    }
+    const std::int64_t prg = std::int64_t{buffer[kPrgUnitsByte]} * kPrgUnit;
+    const std::int64_t chr = std::int64_t{buffer[kChrUnitsByte]} * kChrUnit;
+    if (std::int64_t{kInesHeaderSize} + prg + chr > buffer_size) {
+        release_buffer();
+        return kLoadFailed;
+    }
+
+    std::uint8_t key[kTransferKeySize] = {};
+    if (request_transfer_key(key, kTransferKeySize) == 0) {
+        release_buffer();
+        return QT_TRANSLATE_NOOP("FamicomThread", "Request transfer key failed.");
+    }
+    set_transfer_key(key);
+
+    prg_size = static_cast<int>(prg);
+    chr_size = static_cast<int>(chr);
+    prg_pos = static_cast<int>(kInesHeaderSize);
+    chr_pos = prg_pos + prg_size;
+    return nullptr;
+}
+
+bool FamicomThread::allocate_buffer(std::int64_t size)
+{
+    if (size < 0 || size > INT_MAX)
+        return false;
+    try {
+        buffer.assign(static_cast<std::size_t>(size), 0);
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    buffer_size = static_cast<int>(size);
+    return true;
+}
+
+void FamicomThread::release_buffer()
+{
+    std::vector<std::uint8_t>().swap(buffer);
+}
+
+// Writes the dump or the save image; returns the verdict.
+int FamicomThread::save_result(const std::string& path)
+{
+    if (operation != DumpRom && operation != ReadRam)
+        return 1;
+    if (operation == DumpRom) {
+        write_ines_header(buffer.data(), prg_size, chr_size, mapper, mirroring, ram_size);
+        const std::uint8_t* prg = buffer.data() + kInesHeaderSize;
+        const std::uint32_t prg_crc32 = crc32_of(prg, static_cast<std::uint32_t>(prg_size));
+        const std::uint32_t chr_crc32 = crc32_of(prg + prg_size, static_cast<std::uint32_t>(chr_size));
+        emit log(worker_text(QT_TRANSLATE_NOOP("FamicomThread", "PRG CRC: 0x")) + QString::number(prg_crc32, 16));
+        emit log(worker_text(QT_TRANSLATE_NOOP("FamicomThread", "CHR CRC: 0x")) + QString::number(chr_crc32, 16));
+        emit log(dump_verification_line({prg, static_cast<std::size_t>(prg_size)},
+                                        {prg + prg_size, static_cast<std::size_t>(chr_size)}));
+    }
+    if (file_write_new(path, buffer.data(), static_cast<std::uint32_t>(buffer_size)) != buffer_size) {
+        emit log(worker_text(QT_TRANSLATE_NOOP("FamicomThread", "Save file error.")));
+        return 0;
+    }
+    return 1;
 }
 
 }  // namespace ziriri

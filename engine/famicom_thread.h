@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace ziriri {
@@ -41,6 +42,9 @@ public:
     int chr_pos = 0;
     std::uint32_t prg_crc = 0;
     std::vector<std::uint8_t> buffer;
+    // Set when the device failed a request during the script; such a run
+    // never ends as a success.
+    bool device_fault = false;
 
 signals:
     void log(const QString& text);
@@ -52,6 +56,15 @@ public slots:
 
 protected:
     void run() override;
+
+private:
+    void finish(int verdict);
+    void end_run(const char* message);
+    const char* prepare_buffer();
+    const char* load_flash_image(const std::string& path);
+    bool allocate_buffer(std::int64_t size);
+    void release_buffer();
+    int save_result(const std::string& path);
 };
 
 }  // namespace ziriri

@@ -1,0 +1,211 @@
+#include "scripting/natives.h"
+
+#include <algorithm>
+#include <cstdint>
+
+#include "device/device_ops.h"
+#include "engine/famicom_thread.h"
+#include "scripting/script_host.h"
+
+namespace ziriri {
+
+namespace {
+
+// Stack positions: 1 is this, 2 is d, the script's own arguments follow.
+constexpr SQInteger kFirstArgument = 3;
+constexpr SQInteger kTransferStackSize = 4;
+constexpr SQInteger kPairStackSize = 4;
+constexpr SQInteger kConfigureStackSize = 6;
+constexpr int kConfigureValues = 4;
+constexpr int kMaxPairs = 8;
+
+constexpr std::uint32_t kBusMask = 0xFFFF;
+constexpr std::uint32_t kPpuMask = 0x3FFF;
+constexpr std::uint32_t kWholeValue = 0xFFFFFFFF;
+
+using Cursor = int FamicomThread::*;
+
+FamicomThread* job_of(HSQUIRRELVM vm)
+{
+    return static_cast<FamicomThread*>(sq_getforeignptr(vm));
+}
+
+// A failed device request is not the script's business, but the job must not
+// end as a success.
+void note_device_failure(HSQUIRRELVM vm)
+{
+    job_of(vm)->device_fault = true;
+}
+
+bool has_arguments(HSQUIRRELVM vm, SQInteger stack_size)
+{
+    if (sq_gettop(vm) >= stack_size)
+        return true;
+    sq_throwerror(vm, _SC("argument number error"));
+    return false;
+}
+
+bool read_integer(HSQUIRRELVM vm, SQInteger position, std::int32_t* value)
+{
+    if (sq_gettype(vm, position) != OT_INTEGER) {
+        sq_throwerror(vm, _SC("argument type error"));
+        return false;
+    }
+    SQInteger read = 0;
+    sq_getinteger(vm, position, &read);
+    *value = static_cast<std::int32_t>(read);
+    return true;
+}
+
+struct Transfer {
+    FamicomThread* worker = nullptr;
+    std::uint32_t address = 0;
+    std::uint32_t length = 0;
+};
+
+// d, address, length; the integers are tested before d.
+bool take_transfer(HSQUIRRELVM vm, std::uint32_t address_mask, std::uint32_t length_mask, Transfer* transfer)
+{
+    std::int32_t address = 0;
+    std::int32_t length = 0;
+    if (!has_arguments(vm, kTransferStackSize) || !read_integer(vm, kFirstArgument, &address) ||
+        !read_integer(vm, kFirstArgument + 1, &length))
+        return false;
+    transfer->worker = fetch_d(vm);
+    transfer->address = static_cast<std::uint32_t>(address) & address_mask;
+    transfer->length = static_cast<std::uint32_t>(length) & length_mask;
+    return transfer->worker != nullptr;
+}
+
+// A script may ask for more than the job's data holds; nothing moves then.
+bool fits_buffer(HSQUIRRELVM vm, const FamicomThread& worker, int position, std::uint32_t length)
+{
+    const auto size = std::min<std::int64_t>(worker.buffer_size, static_cast<std::int64_t>(worker.buffer.size()));
+    if (position >= 0 && position <= size && length <= static_cast<std::uint64_t>(size - position))
+        return true;
+    sq_throwerror(vm, _SC("transfer passes the end of the buffer"));
+    return false;
+}
+
+SQInteger read_into_buffer(HSQUIRRELVM vm, DeviceOps::ReadFn DeviceOps::*entry, std::uint32_t address_mask,
+                           Cursor cursor)
+{
+    Transfer transfer;
+    if (!take_transfer(vm, address_mask, kBusMask, &transfer))
+        return SQ_ERROR;
+    FamicomThread& worker = *transfer.worker;
+    int& position = worker.*cursor;
+    if (!fits_buffer(vm, worker, position, transfer.length))
+        return SQ_ERROR;
+
+    const std::uint32_t delivered = std::min(
+        (device_ops.*entry)(static_cast<std::int32_t>(transfer.address), worker.buffer.data() + position,
+                            transfer.length),
+        transfer.length);
+    if (delivered < transfer.length)
+        note_device_failure(vm);
+    position += static_cast<int>(delivered);
+    emit worker.set_progress(position, worker.buffer_size);
+    return 0;
+}
+
+SQInteger write_from_buffer(HSQUIRRELVM vm, DeviceOps::BlockWriteFn DeviceOps::*entry, std::uint32_t mask,
+                            Cursor cursor)
+{
+    Transfer transfer;
+    if (!take_transfer(vm, mask, mask, &transfer))
+        return SQ_ERROR;
+    FamicomThread& worker = *transfer.worker;
+    int& position = worker.*cursor;
+    if (!fits_buffer(vm, worker, position, transfer.length))
+        return SQ_ERROR;
+
+    const std::uint32_t sent = (device_ops.*entry)(static_cast<std::int32_t>(transfer.address),
+                                                   worker.buffer.data() + position, transfer.length);
+    if (sent == 0 && transfer.length != 0)
+        note_device_failure(vm);
+    position += static_cast<int>(transfer.length);
+    emit worker.set_progress(position, worker.buffer_size);
+    return 0;
+}
+
+// Pairs of address and value from position 3 on; a lone trailing address and
+// anything past the 8th pair are ignored.
+SQInteger write_pairs(HSQUIRRELVM vm, DeviceOps::PairWriteFn DeviceOps::*entry)
+{
+    if (!has_arguments(vm, kPairStackSize))
+        return SQ_ERROR;
+    const SQInteger top = sq_gettop(vm);
+    std::int32_t addresses[kMaxPairs];
+    std::int32_t values[kMaxPairs];
+    std::uint32_t count = 0;
+    for (SQInteger position = kFirstArgument; position < top && count < kMaxPairs; position += 2, ++count) {
+        if (!read_integer(vm, position, &addresses[count]) || !read_integer(vm, position + 1, &values[count]))
+            return SQ_ERROR;
+    }
+    if ((device_ops.*entry)(addresses, values, count) == 0) {
+        note_device_failure(vm);
+        return SQ_ERROR;
+    }
+    return 0;
+}
+
+}  // namespace
+
+SQInteger native_cpu_read(HSQUIRRELVM vm)
+{
+    return read_into_buffer(vm, &DeviceOps::dev_cpu_read, kBusMask, &FamicomThread::prg_pos);
+}
+
+SQInteger native_ppu_read(HSQUIRRELVM vm)
+{
+    return read_into_buffer(vm, &DeviceOps::dev_ppu_read, kPpuMask, &FamicomThread::chr_pos);
+}
+
+SQInteger native_prg_flash(HSQUIRRELVM vm)
+{
+    return write_from_buffer(vm, &DeviceOps::dev_prg_flash, kBusMask, &FamicomThread::prg_pos);
+}
+
+SQInteger native_chr_flash(HSQUIRRELVM vm)
+{
+    return write_from_buffer(vm, &DeviceOps::dev_chr_flash, kBusMask, &FamicomThread::chr_pos);
+}
+
+SQInteger native_ram_write(HSQUIRRELVM vm)
+{
+    return write_from_buffer(vm, &DeviceOps::dev_ram_write, kWholeValue, &FamicomThread::prg_pos);
+}
+
+SQInteger native_cpu_write(HSQUIRRELVM vm)
+{
+    return write_pairs(vm, &DeviceOps::dev_cpu_write);
+}
+
+SQInteger native_ppu_write(HSQUIRRELVM vm)
+{
+    return write_pairs(vm, &DeviceOps::dev_ppu_write);
+}
+
+SQInteger native_cpu_write_flash(HSQUIRRELVM vm)
+{
+    return write_pairs(vm, &DeviceOps::dev_cpu_write_flash);
+}
+
+SQInteger native_flash_configure(HSQUIRRELVM vm)
+{
+    if (!has_arguments(vm, kConfigureStackSize))
+        return SQ_ERROR;
+    std::int32_t values[kConfigureValues];
+    for (int i = 0; i < kConfigureValues; ++i) {
+        if (!read_integer(vm, kFirstArgument + i, &values[i]))
+            return SQ_ERROR;
+    }
+    if (device_flash_configure(values) == 0) {
+        note_device_failure(vm);
+        return SQ_ERROR;
+    }
+    return 0;
+}
+
+}  // namespace ziriri

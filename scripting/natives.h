@@ -1,0 +1,23 @@
+// The native functions through which a mapper script reaches the cartridge.
+// Each takes d first; the transfers move the worker's cursors and report
+// progress, the writes send up to 8 address and value pairs in one batch.
+#pragma once
+
+#include <squirrel.h>
+
+namespace ziriri {
+
+// Also bound as ram_read_write in a save-memory read.
+SQInteger native_cpu_read(HSQUIRRELVM vm);
+SQInteger native_ppu_read(HSQUIRRELVM vm);
+SQInteger native_prg_flash(HSQUIRRELVM vm);
+SQInteger native_chr_flash(HSQUIRRELVM vm);
+// Bound as ram_read_write in a save-memory write.
+SQInteger native_ram_write(HSQUIRRELVM vm);
+
+SQInteger native_cpu_write(HSQUIRRELVM vm);
+SQInteger native_ppu_write(HSQUIRRELVM vm);
+SQInteger native_cpu_write_flash(HSQUIRRELVM vm);
+SQInteger native_flash_configure(HSQUIRRELVM vm);
+
+}  // namespace ziriri

@@ -1,0 +1,207 @@
+#include "scripting/script_operation.h"
+
+#include <QCoreApplication>
+#include <QFile>
+
+#include <sqstdio.h>
+
+#include <chrono>
+#include <thread>
+
+#include "device/device_ops.h"
+#include "engine/famicom_thread.h"
+#include "scripting/natives.h"
+#include "scripting/script_host.h"
+
+namespace ziriri {
+
+void (*erase_pause)(int milliseconds) = delay_ms;
+
+namespace {
+
+constexpr int kErasePollInterval = 1000;
+constexpr std::int32_t kPrgErasedAddress = 0xE000;
+constexpr std::int32_t kChrErasedAddress = 0x0000;
+constexpr std::uint8_t kErasedByte = 0xFF;
+
+void phase_line(FamicomThread* worker, const char* text)
+{
+    emit worker->log(QCoreApplication::translate("QObject", text));
+}
+
+HSQUIRRELVM open_for(FamicomThread* worker)
+{
+    HSQUIRRELVM vm = nullptr;
+    switch (worker->operation) {
+    case DumpRom:
+        vm = create_script_vm(worker);
+        register_native(vm, _SC("cpu_write"), native_cpu_write);
+        register_native(vm, _SC("cpu_read"), native_cpu_read);
+        register_native(vm, _SC("ppu_read"), native_ppu_read);
+        break;
+    case FlashRom:
+        vm = create_script_vm(worker);
+        register_native(vm, _SC("cpu_write"), native_cpu_write);
+        register_native(vm, _SC("ppu_write"), native_ppu_write);
+        register_native(vm, _SC("flash_configure"), native_flash_configure);
+        register_native(vm, _SC("cpu_write_flash"), native_cpu_write_flash);
+        register_native(vm, _SC("prg_flash"), native_prg_flash);
+        register_native(vm, _SC("chr_flash"), native_chr_flash);
+        break;
+    case ReadRam:
+        vm = create_script_vm(worker);
+        register_native(vm, _SC("cpu_write"), native_cpu_write);
+        register_native(vm, _SC("ram_read_write"), native_cpu_read);
+        break;
+    case WriteRam:
+        vm = create_script_vm(worker);
+        register_native(vm, _SC("cpu_write"), native_cpu_write);
+        register_native(vm, _SC("ram_read_write"), native_ram_write);
+        break;
+    default:
+        break;
+    }
+    return vm;
+}
+
+// A failed poll reads as not erased.
+std::uint8_t poll_byte(DeviceOps::ReadFn DeviceOps::*entry, std::int32_t address)
+{
+    std::uint8_t value = 0;
+    if ((device_ops.*entry)(address, &value, 1) != 1)
+        return 0;
+    return value;
+}
+
+// Waits until the erased state reads back; false when the user cancelled.
+bool wait_for_erase(FamicomThread* worker, DeviceOps::ReadFn DeviceOps::*entry, std::int32_t address)
+{
+    erase_pause(kErasePollInterval);
+    while (poll_byte(entry, address) != kErasedByte) {
+        if (worker->cancel_flag.load(std::memory_order_relaxed) == 1)
+            return false;
+        erase_pause(kErasePollInterval);
+    }
+    return true;
+}
+
+int dump_phases(HSQUIRRELVM vm, FamicomThread* worker)
+{
+    const auto crc = static_cast<std::int32_t>(worker->prg_crc);
+    phase_line(worker, QT_TRANSLATE_NOOP("QObject", "Start dump PRG..."));
+    int result = call_entry_point(vm, _SC("cpu_dump"), worker, {worker->prg_size, crc});
+    phase_line(worker, QT_TRANSLATE_NOOP("QObject", "Dump PRG finish."));
+    if (worker->chr_size == 0)
+        return result;
+    phase_line(worker, QT_TRANSLATE_NOOP("QObject", "Start dump CHR..."));
+    result = call_entry_point(vm, _SC("ppu_dump"), worker, {worker->chr_size, crc});
+    phase_line(worker, QT_TRANSLATE_NOOP("QObject", "Dump CHR finish."));
+    return result;
+}
+
+// Erase results never count: the erase waits judge completion.
+int flash_phases(HSQUIRRELVM vm, FamicomThread* worker)
+{
+    const bool has_chr = worker->chr_size != 0;
+    phase_line(worker, QT_TRANSLATE_NOOP("QObject", "Start erase PRG..."));
+    call_entry_point(vm, _SC("cpu_erase"), worker, {worker->prg_size, worker->prg_size});
+    if (!wait_for_erase(worker, &DeviceOps::dev_cpu_read, kPrgErasedAddress))
+        return -1;
+    phase_line(worker, QT_TRANSLATE_NOOP("QObject", "Erase PRG finish."));
+
+    if (has_chr) {
+        phase_line(worker, QT_TRANSLATE_NOOP("QObject", "Start erase CHR..."));
+        call_entry_point(vm, _SC("ppu_erase"), worker, {worker->chr_size, worker->chr_size});
+        if (!wait_for_erase(worker, &DeviceOps::dev_ppu_read, kChrErasedAddress))
+            return -1;
+        phase_line(worker, QT_TRANSLATE_NOOP("QObject", "Erase CHR finish."));
+    }
+
+    phase_line(worker, QT_TRANSLATE_NOOP("QObject", "Start flash PRG..."));
+    int result = call_entry_point(vm, _SC("cpu_flash"), worker, {worker->prg_size, worker->prg_size});
+    phase_line(worker, QT_TRANSLATE_NOOP("QObject", "Flash PRG finish."));
+    if (!has_chr)
+        return result;
+    phase_line(worker, QT_TRANSLATE_NOOP("QObject", "Start flash CHR..."));
+    result = call_entry_point(vm, _SC("ppu_flash"), worker, {worker->chr_size, worker->chr_size});
+    phase_line(worker, QT_TRANSLATE_NOOP("QObject", "Flash CHR finish."));
+    return result;
+}
+
+int ram_phases(HSQUIRRELVM vm, FamicomThread* worker, const char* start_line, const char* finish_line)
+{
+    phase_line(worker, start_line);
+    const int result = call_entry_point(vm, _SC("ram_dump"), worker, {worker->prg_size, worker->prg_size});
+    phase_line(worker, finish_line);
+    return result;
+}
+
+}  // namespace
+
+bool run_script_operation(FamicomThread* worker)
+{
+    HSQUIRRELVM vm = open_for(worker);
+    if (vm == nullptr) {
+        phase_line(worker, QT_TRANSLATE_NOOP("QObject", "Unknow operate!"));
+        return false;
+    }
+    const bool succeeded = run_script_phases(vm, worker);
+    release_script_vm(vm);
+    return succeeded;
+}
+
+bool run_script_phases(HSQUIRRELVM vm, FamicomThread* worker)
+{
+    const QByteArray path = QFile::encodeName(worker->script_path);
+    if (SQ_FAILED(sqstd_dofile(vm, path.constData(), SQFalse, SQTrue))) {
+        phase_line(worker, QT_TRANSLATE_NOOP("QObject", "dump core script error\n"));
+        return false;
+    }
+
+    int result = -1;
+    switch (worker->operation) {
+    case ReadRam:
+        result = ram_phases(vm, worker, QT_TRANSLATE_NOOP("QObject", "Start read SRAM..."),
+                            QT_TRANSLATE_NOOP("QObject", "SRAM read finish."));
+        break;
+    case WriteRam:
+        result = ram_phases(vm, worker, QT_TRANSLATE_NOOP("QObject", "Start write SRAM..."),
+                            QT_TRANSLATE_NOOP("QObject", "SRAM write finish."));
+        break;
+    case DumpRom:
+        result = dump_phases(vm, worker);
+        break;
+    case FlashRom:
+        result = flash_phases(vm, worker);
+        break;
+    default:
+        break;
+    }
+    return result >= 0;
+}
+
+int call_entry_point(HSQUIRRELVM vm, const SQChar* name, FamicomThread* worker,
+                     std::initializer_list<std::int32_t> integers)
+{
+    const SQInteger top = sq_gettop(vm);
+    sq_pushroottable(vm);
+    sq_pushstring(vm, name, -1);
+    if (SQ_FAILED(sq_get(vm, -2))) {
+        sq_settop(vm, top);
+        return -1;
+    }
+    sq_pushroottable(vm);
+    sq_pushuserpointer(vm, worker);
+    for (const std::int32_t value : integers)
+        sq_pushinteger(vm, value);
+    const SQRESULT called = sq_call(vm, 2 + static_cast<SQInteger>(integers.size()), SQFalse, SQTrue);
+    sq_settop(vm, top);
+    return SQ_SUCCEEDED(called) ? 0 : -1;
+}
+
+void delay_ms(int milliseconds)
+{
+    std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+}
+
+}  // namespace ziriri

@@ -1,0 +1,339 @@
+// Loading the script, the entry points of each job, the verdict and the
+// erase waits, against a recording fake device.
+#include <gtest/gtest.h>
+
+#include <QElapsedTimer>
+#include <QStringList>
+
+#include "fake_device.h"
+#include "scripting/script_operation.h"
+
+namespace ziriri::test {
+namespace {
+
+// Entry points that report their arguments, so the log shows the calls.
+const char* const kReporting =
+    "function report(name, d, a, b) { print(name + \" \" + typeof d + \" \" + a + \" \" + b) }\n"
+    "function cpu_dump(d, a, b) { report(\"cpu_dump\", d, a, b) }\n"
+    "function ppu_dump(d, a, b) { report(\"ppu_dump\", d, a, b) }\n"
+    "function ram_dump(d, a, b) { report(\"ram_dump\", d, a, b) }\n"
+    "function cpu_erase(d, a, b) { report(\"cpu_erase\", d, a, b) }\n"
+    "function ppu_erase(d, a, b) { report(\"ppu_erase\", d, a, b) }\n"
+    "function cpu_flash(d, a, b) { report(\"cpu_flash\", d, a, b) }\n"
+    "function ppu_flash(d, a, b) { report(\"ppu_flash\", d, a, b) }\n";
+
+struct SequenceCase {
+    const char* name;
+    OperationKind kind;
+    int prg_size;
+    int chr_size;
+    std::uint32_t prg_crc;
+    QStringList log;
+};
+
+TEST(ScriptPhases, EachJobCallsItsEntryPointsInOrder)
+{
+    const SequenceCase cases[] = {
+        {"dump with CHR", DumpRom, 32768, 8192, 0x89ABCDEF,
+         {"Start dump PRG...", "cpu_dump userpointer 32768 -1985229329", "Dump PRG finish.", "Start dump CHR...",
+          "ppu_dump userpointer 8192 -1985229329", "Dump CHR finish."}},
+        {"dump without CHR", DumpRom, 16384, 0, 7,
+         {"Start dump PRG...", "cpu_dump userpointer 16384 7", "Dump PRG finish."}},
+        {"save read", ReadRam, 8192, 0, 0,
+         {"Start read SRAM...", "ram_dump userpointer 8192 8192", "SRAM read finish."}},
+        {"save write", WriteRam, 8192, 0, 0,
+         {"Start write SRAM...", "ram_dump userpointer 8192 8192", "SRAM write finish."}},
+        {"flash with CHR", FlashRom, 32768, 8192, 0,
+         {"Start erase PRG...", "cpu_erase userpointer 32768 32768", "Erase PRG finish.", "Start erase CHR...",
+          "ppu_erase userpointer 8192 8192", "Erase CHR finish.", "Start flash PRG...",
+          "cpu_flash userpointer 32768 32768", "Flash PRG finish.", "Start flash CHR...",
+          "ppu_flash userpointer 8192 8192", "Flash CHR finish."}},
+        {"flash without CHR", FlashRom, 32768, 0, 0,
+         {"Start erase PRG...", "cpu_erase userpointer 32768 32768", "Erase PRG finish.", "Start flash PRG...",
+          "cpu_flash userpointer 32768 32768", "Flash PRG finish."}},
+    };
+    for (const SequenceCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        FakeDeviceScope fake;
+        ScriptJob job(c.kind);
+        job.worker().prg_size = c.prg_size;
+        job.worker().chr_size = c.chr_size;
+        job.worker().prg_crc = c.prg_crc;
+        job.set_script(kReporting);
+        const ScriptRun run = job.run();
+        EXPECT_TRUE(run.result);
+        EXPECT_EQ(run.log, c.log);
+    }
+}
+
+struct VerdictCase {
+    const char* name;
+    OperationKind kind;
+    int chr_size;
+    const char* script;
+    bool result;
+};
+
+TEST(ScriptPhases, TheLastCountingEntryPointDecides)
+{
+    const VerdictCase cases[] = {
+        {"cpu_dump raises, ppu_dump returns", DumpRom, 8192,
+         "function cpu_dump(d, a, b) { throw \"bad\" }\nfunction ppu_dump(d, a, b) {}\n", true},
+        {"ppu_dump missing", DumpRom, 8192, "function cpu_dump(d, a, b) {}\n", false},
+        {"ppu_dump raises", DumpRom, 8192,
+         "function cpu_dump(d, a, b) {}\nfunction ppu_dump(d, a, b) { throw \"bad\" }\n", false},
+        {"cpu_dump raises, no CHR", DumpRom, 0, "function cpu_dump(d, a, b) { throw \"bad\" }\n", false},
+        {"cpu_dump is not a function", DumpRom, 0, "cpu_dump <- 5;\n", false},
+        {"entry point returns a value", DumpRom, 0, "function cpu_dump(d, a, b) { return -1 }\n", true},
+        {"ram_dump missing", ReadRam, 0, "function cpu_dump(d, a, b) {}\n", false},
+        {"ram_dump raises", WriteRam, 0, "function ram_dump(d, a, b) { throw 1 }\n", false},
+        {"erase entry points missing", FlashRom, 8192,
+         "function cpu_flash(d, a, b) {}\nfunction ppu_flash(d, a, b) {}\n", true},
+        {"erase entry points raise", FlashRom, 8192,
+         "function cpu_erase(d, a, b) { throw 1 }\nfunction ppu_erase(d, a, b) { throw 1 }\n"
+         "function cpu_flash(d, a, b) {}\nfunction ppu_flash(d, a, b) {}\n",
+         true},
+        {"cpu_flash raises, ppu_flash returns", FlashRom, 8192,
+         "function cpu_flash(d, a, b) { throw 1 }\nfunction ppu_flash(d, a, b) {}\n", true},
+        {"ppu_flash missing", FlashRom, 8192, "function cpu_flash(d, a, b) {}\n", false},
+    };
+    for (const VerdictCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        FakeDeviceScope fake;
+        ScriptJob job(c.kind);
+        job.worker().prg_size = 0x4000;
+        job.worker().chr_size = c.chr_size;
+        job.set_script(c.script);
+        EXPECT_EQ(job.run().result, c.result);
+    }
+}
+
+TEST(ScriptPhases, FailedPhaseKeepsItsFinishLineAndTheErrorReportBetween)
+{
+    FakeDeviceScope fake;
+    ScriptJob job(DumpRom);
+    job.worker().prg_size = 0x4000;
+    job.worker().chr_size = 0x2000;
+    job.set_script("function cpu_dump(d, a, b) { throw \"broken bank\" }\n");
+    const ScriptRun run = job.run();
+    EXPECT_FALSE(run.result);
+    const int start = run.log.indexOf("Start dump PRG...");
+    const int finish = run.log.indexOf("Dump PRG finish.");
+    ASSERT_GE(start, 0);
+    ASSERT_GT(finish, start + 1);
+    EXPECT_TRUE(run.log[start + 1].contains("broken bank"));
+    // A missing entry point prints nothing between its lines.
+    const int chr = run.log.indexOf("Start dump CHR...");
+    ASSERT_GE(chr, 0);
+    EXPECT_EQ(run.log.mid(chr), (QStringList{"Start dump CHR...", "Dump CHR finish."}));
+}
+
+struct LoadCase {
+    const char* name;
+    const char* script;  // nullptr: no file
+    bool reports_before;
+};
+
+TEST(ScriptPhases, ScriptThatDoesNotLoadEndsBeforeAnyEntryPoint)
+{
+    const LoadCase cases[] = {
+        {"missing file", nullptr, false},
+        {"syntax error", "function cpu_dump(d, a, b) { cpu_read(d, 0x8000 }\n", true},
+        {"top level raises", "function cpu_dump(d, a, b) { print(\"called\") }\nthrow \"no\";\n", true},
+    };
+    for (const LoadCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        FakeDeviceScope fake;
+        ScriptJob job(DumpRom);
+        job.worker().prg_size = 0x4000;
+        if (c.script != nullptr)
+            job.set_script(c.script);
+        const ScriptRun run = job.run();
+        EXPECT_FALSE(run.result);
+        ASSERT_FALSE(run.log.isEmpty());
+        EXPECT_EQ(run.log.last(), "dump core script error\n");
+        EXPECT_EQ(run.log.size() > 1, c.reports_before);
+        EXPECT_FALSE(run.log.contains("Start dump PRG..."));
+        EXPECT_FALSE(run.log.contains("called"));
+    }
+}
+
+TEST(ScriptPhases, UnknownOperationOpensNoInterpreter)
+{
+    FakeDeviceScope fake;
+    ScriptJob job(DumpRom);
+    job.worker().operation = 7;
+    job.set_script(kReporting);
+    const ScriptRun run = job.run();
+    EXPECT_FALSE(run.result);
+    EXPECT_EQ(run.log, QStringList{"Unknow operate!"});
+}
+
+TEST(ScriptPhases, EachJobOffersOnlyItsNatives)
+{
+    const char* const probe =
+        "foreach (name in [\"cpu_write\", \"cpu_read\", \"ppu_read\", \"ppu_write\", \"flash_configure\",\n"
+        "                  \"cpu_write_flash\", \"prg_flash\", \"chr_flash\", \"ram_read_write\",\n"
+        "                  \"file\", \"dofile\", \"stdout\", \"blob\", \"sin\", \"format\", \"system\"])\n"
+        "  if (name in getroottable()) print(name);\n";
+    const std::pair<OperationKind, QStringList> cases[] = {
+        {DumpRom, {"cpu_write", "cpu_read", "ppu_read", "file", "dofile", "stdout"}},
+        {FlashRom,
+         {"cpu_write", "ppu_write", "flash_configure", "cpu_write_flash", "prg_flash", "chr_flash", "file", "dofile",
+          "stdout"}},
+        {ReadRam, {"cpu_write", "ram_read_write", "file", "dofile", "stdout"}},
+        {WriteRam, {"cpu_write", "ram_read_write", "file", "dofile", "stdout"}},
+    };
+    for (const auto& [kind, natives] : cases) {
+        SCOPED_TRACE(kind);
+        FakeDeviceScope fake;
+        ScriptJob job(kind);
+        job.set_script(probe);
+        const ScriptRun run = job.run();
+        EXPECT_EQ(run.log.mid(0, natives.size()), natives);
+    }
+}
+
+TEST(ScriptPhases, SaveReadReadsTheBusLikeADump)
+{
+    FakeDeviceScope fake;
+    ScriptJob job(ReadRam, 0x2000);
+    job.worker().prg_size = 0x2000;
+    job.set_script("function ram_dump(d, size, again) { ram_read_write(d, 0x6000, size) }\n");
+    EXPECT_TRUE(job.run().result);
+    const auto reads = fake.device().calls_to("cpu_read");
+    ASSERT_EQ(reads.size(), 1u);
+    EXPECT_EQ(reads[0].address, 0x6000);
+    EXPECT_EQ(job.worker().buffer[0x1FFF], bus_byte(0x7FFF));
+    EXPECT_EQ(job.worker().prg_pos, 0x2000);
+}
+
+// What the device saw during a flash, as a compact trace.
+std::vector<std::string> erase_trace(const FakeDevice& device)
+{
+    std::vector<std::string> trace;
+    for (const DeviceCall& call : device.calls) {
+        if (call.entry == "pause")
+            trace.push_back("pause " + std::to_string(call.address));
+        else if (call.count == 1 && (call.entry == "cpu_read" || call.entry == "ppu_read"))
+            trace.push_back(call.entry + " " + std::to_string(call.address));
+        else
+            trace.push_back(call.entry);
+    }
+    return trace;
+}
+
+const char* const kFlashScript =
+    "function cpu_erase(d, a, b) { cpu_write_flash(d, 0xD555, 0x10) }\n"
+    "function ppu_erase(d, a, b) { ppu_write(d, 0x1555, 0x10) }\n"
+    "function cpu_flash(d, a, b) { prg_flash(d, 0x8000, a) }\n"
+    "function ppu_flash(d, a, b) { chr_flash(d, 0x0000, a) }\n";
+
+TEST(EraseWait, FirstPollComesAfterOneSecondThenOnePerSecond)
+{
+    struct Case {
+        const char* name;
+        std::vector<std::uint8_t> polls;
+        std::vector<std::string> trace;
+    } const cases[] = {
+        {"erased at the first poll", {0xFF},
+         {"cpu_write_flash", "pause 1000", "cpu_read 57344", "ppu_write", "pause 1000", "ppu_read 0", "prg_flash",
+          "chr_flash"}},
+        {"PRG needs three polls", {0x40, 0x00, 0xFF},
+         {"cpu_write_flash", "pause 1000", "cpu_read 57344", "pause 1000", "cpu_read 57344", "pause 1000",
+          "cpu_read 57344", "ppu_write", "pause 1000", "ppu_read 0", "prg_flash", "chr_flash"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        FakeDeviceScope fake;
+        fake.device().poll_bytes = c.polls;
+        ScriptJob job(FlashRom, 16 + 0x100 + 0x100);
+        job.worker().prg_size = 0x100;
+        job.worker().chr_size = 0x100;
+        job.worker().chr_pos = 16 + 0x100;
+        job.set_script(kFlashScript);
+        EXPECT_TRUE(job.run().result);
+        EXPECT_EQ(erase_trace(fake.device()), c.trace);
+    }
+}
+
+TEST(EraseWait, FailedPollCountsAsNotErased)
+{
+    FakeDeviceScope fake;
+    fake.device().read_limit = 0;
+    ScriptJob job(FlashRom);
+    job.worker().prg_size = 0x100;
+    job.set_script(kFlashScript);
+    int pauses = 0;
+    fake.device().on_pause = [&] {
+        if (++pauses == 3)
+            job.worker().cancel_flag = 1;
+    };
+    EXPECT_FALSE(job.run().result);
+    EXPECT_EQ(fake.device().calls_to("cpu_read").size(), 3u);
+}
+
+TEST(EraseWait, CancelEndsThePhasesAtTheNextPoll)
+{
+    struct Case {
+        const char* name;
+        std::vector<std::uint8_t> polls;  // CPU polls first, then PPU polls
+        int cancel_at_pause;
+        QStringList log;
+    } const cases[] = {
+        {"during the PRG wait", {0x40}, 2, {"Start erase PRG..."}},
+        {"during the CHR wait", {0xFF, 0x00}, 3,
+         {"Start erase PRG...", "Erase PRG finish.", "Start erase CHR..."}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        FakeDeviceScope fake;
+        fake.device().poll_bytes = c.polls;
+        ScriptJob job(FlashRom);
+        job.worker().prg_size = 0x100;
+        job.worker().chr_size = 0x100;
+        job.set_script(kFlashScript);
+        int pauses = 0;
+        fake.device().on_pause = [&] {
+            if (++pauses == c.cancel_at_pause)
+                job.worker().cancel_flag = 1;
+        };
+        const ScriptRun run = job.run();
+        EXPECT_FALSE(run.result);
+        EXPECT_EQ(run.log, c.log);
+        // The poll after the pause that saw Cancel is the last thing sent.
+        EXPECT_TRUE(fake.device().calls_to("prg_flash").empty());
+        EXPECT_EQ(pauses, c.cancel_at_pause);
+    }
+}
+
+TEST(EraseWait, CancelOutsideAnEraseWaitChangesNothing)
+{
+    FakeDeviceScope fake;
+    ScriptJob job(DumpRom);
+    job.worker().prg_size = 0x100;
+    job.worker().cancel_flag = 1;
+    job.set_script("function cpu_dump(d, a, b) { cpu_read(d, 0x8000, a) }\n");
+    EXPECT_TRUE(job.run().result);
+    EXPECT_EQ(job.worker().prg_pos, 16 + 0x100);
+}
+
+TEST(EraseWait, RealPauseHoldsForTheInterval)
+{
+    // The one test that uses the real clock: a cancelled wait ends after
+    // exactly one pause.
+    FakeDeviceScope fake;
+    erase_pause = delay_ms;
+    fake.device().poll_bytes = {0x00};
+    ScriptJob job(FlashRom);
+    job.worker().prg_size = 0x100;
+    job.worker().cancel_flag = 1;
+    job.set_script(kFlashScript);
+    QElapsedTimer timer;
+    timer.start();
+    EXPECT_FALSE(job.run().result);
+    EXPECT_GE(timer.elapsed(), 1000);
+}
+
+}  // namespace
+}  // namespace ziriri::test
