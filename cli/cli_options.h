@@ -1,0 +1,49 @@
+// What the command line asks for, parsed and checked before any device access.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace ziriri {
+
+inline constexpr int kExitSuccess = 0;
+inline constexpr int kExitFailure = 1;
+inline constexpr int kExitUsage = 2;
+
+enum class Command { Info, Dump, ReadRam, WriteRam, Flash, ListDevices };
+
+struct CliOptions {
+    Command command = Command::Info;
+    QString file;
+    // Panel values, with the panel's start-up defaults.
+    int mapper = 0;
+    int mirroring = 3;
+    int prg_size = 16384;
+    int chr_size = 0;
+    int ram_size = 0;
+    bool old_adapter = false;
+    // Which panel values the user gave; those win over --auto.
+    bool mapper_given = false;
+    bool mirroring_given = false;
+    bool prg_given = false;
+    bool chr_given = false;
+    bool ram_given = false;
+    QString device;
+    bool auto_settings = false;
+    bool quiet = false;
+    bool json = false;
+    bool verify = true;
+    bool backup = true;
+};
+
+struct ParseOutcome {
+    enum Kind { Run, Help, Version, UsageError };
+    Kind kind = UsageError;
+    CliOptions options;
+    QString text;  // help, version or the usage error
+};
+
+// arguments[0] is the program name, as in QCoreApplication::arguments().
+ParseOutcome parse_command_line(const QStringList& arguments);
+
+}  // namespace ziriri

@@ -1,0 +1,110 @@
+// Exit codes and messages of the command line that need no device.
+#include "tests/cli/cli_process.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QTemporaryDir>
+
+namespace ziriri::testing {
+namespace {
+
+struct ExitCase {
+    QStringList arguments;
+    int exit_code;
+    const char* stream;  // "out" or "err"
+    const char* expected_text;
+};
+
+TEST(CliUsage, ExitCodesAndMessages)
+{
+    const ExitCase cases[] = {
+        {{}, 2, "err", "No command given."},
+        {{"--bogus"}, 2, "err", "Unknown option 'bogus'."},
+        {{"dump"}, 2, "err", "The command 'dump' needs a file."},
+        {{"dump", "x.nes", "--prg", "3K"}, 2, "err", "allowed: 16K, 32K"},
+        {{"dump", "x.nes", "--mapper"}, 2, "err", "Missing value after '--mapper'."},
+        {{"info", "--ram", "8K"}, 2, "err", "does not apply to 'info'"},
+        {{"--help"}, 0, "out", "list-devices"},
+        {{"--version"}, 0, "out", "ziriri-cli 3.0"},
+        {{"read-ram", "x.sav"}, 2, "out", "Please set ram size."},
+        {{"write-ram", "x.sav", "--ram", "none"}, 2, "out", "Please set ram size."},
+        {{"dump", "x.nes", "--mapper", "250"}, 1, "out", "Not exists script file :\n"},
+        {{"info", "--device", "/nonexistent/ziriri"}, 1, "out", "Can not open FC Ziriri."},
+        {{"dump", "x.nes", "--device", "/nonexistent/ziriri", "--no-verify"},
+         1,
+         "out",
+         "Can not open FC Ziriri.\n>Operation failure."},
+        {{"list-devices", "--device", "/nonexistent/ziriri"}, 1, "out", "no identity file"},
+    };
+    for (const ExitCase& c : cases) {
+        const CliRun run = run_cli(c.arguments);
+        const std::string what = c.arguments.join(' ').toStdString();
+        EXPECT_FALSE(run.crashed) << what;
+        EXPECT_EQ(run.exit_code, c.exit_code) << what << "\n" << run.out.toStdString() << run.err.toStdString();
+        const QString& text = QLatin1String(c.stream) == QLatin1String("out") ? run.out : run.err;
+        EXPECT_TRUE(text.contains(QLatin1String(c.expected_text))) << what << " printed:\n" << text.toStdString();
+    }
+}
+
+TEST(CliUsage, MissingScriptNamesItsFullPath)
+{
+    const CliRun run = run_cli({"read-ram", "x.sav", "--ram", "8K", "--mapper", "251"});
+    EXPECT_EQ(run.exit_code, 1);
+    EXPECT_TRUE(run.out.contains(QStringLiteral("Not exists script file :\n")));
+    EXPECT_TRUE(run.out.contains(QStringLiteral("/mapper/251.nut\n"))) << run.out.toStdString();
+}
+
+TEST(CliUsage, FlashRefusesFilesThatAreNoImage)
+{
+    const QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const struct {
+        const char* name;
+        QByteArray content;
+        const char* expected;
+    } cases[] = {
+        {"short.nes", QByteArray("NES\x1a\x02\x01", 6) + QByteArray(4, '\0'), "ROM file length error."},
+        {"text.nes", QByteArray("this is no image!"), "ROM File format not suppor."},
+        {"missing.nes", QByteArray(), "ROM file length error."},
+    };
+    for (const auto& c : cases) {
+        const QString path = dir.filePath(QLatin1String(c.name));
+        if (!c.content.isEmpty()) {
+            QFile file(path);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(c.content);
+        }
+        const CliRun run = run_cli({"flash", path, "--device", "/nonexistent/ziriri"});
+        EXPECT_EQ(run.exit_code, 1) << c.name;
+        EXPECT_EQ(run.out.toStdString(), std::string(c.expected) + "\n") << c.name;
+    }
+}
+
+TEST(CliUsage, JsonReportsTheVerdict)
+{
+    const CliRun run = run_cli({"info", "--device", "/nonexistent/ziriri", "--json"});
+    EXPECT_EQ(run.exit_code, 1);
+    EXPECT_EQ(run.out.toStdString(),
+              "{\"text\":\"Can not open FC Ziriri.\",\"type\":\"log\"}\n"
+              "{\"exit_code\":1,\"success\":false,\"type\":\"verdict\"}\n");
+}
+
+TEST(CliUsage, QuietPrintsTheLogOnlyOnFailure)
+{
+    const CliRun run = run_cli({"info", "--device", "/nonexistent/ziriri", "--quiet"});
+    EXPECT_EQ(run.exit_code, 1);
+    EXPECT_EQ(run.out.toStdString(), "");
+    EXPECT_EQ(run.err.toStdString(), "Can not open FC Ziriri.\n");
+}
+
+}  // namespace
+}  // namespace ziriri::testing
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
