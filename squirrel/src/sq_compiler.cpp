@@ -190,6 +190,7 @@ private:
     Expr *bitOr();
     Expr *bitXor();
     Expr *bitAnd();
+    Expr *leftAssociative(int token, int op, Expr *(Compiler::*operand)());
     Expr *equality();
     Expr *comparison();
     Expr *shift();
@@ -846,37 +847,31 @@ Expr *Compiler::logicalAnd()
     return e;
 }
 
-Expr *Compiler::bitOr()
+// A left-associative level with a single operator token.
+Expr *Compiler::leftAssociative(int token, int op, Expr *(Compiler::*operand)())
 {
-    Expr *e = bitXor();
-    while (tok_ == '|' && !failed_) {
+    Expr *e = (this->*operand)();
+    while (tok_ == token && !failed_) {
         lex();
-        Expr *b = bitXor();
-        e = binary(OP_BOR, e, b);
+        Expr *b = (this->*operand)();
+        e = binary(op, e, b);
     }
     return e;
+}
+
+Expr *Compiler::bitOr()
+{
+    return leftAssociative('|', OP_BOR, &Compiler::bitXor);
 }
 
 Expr *Compiler::bitXor()
 {
-    Expr *e = bitAnd();
-    while (tok_ == '^' && !failed_) {
-        lex();
-        Expr *b = bitAnd();
-        e = binary(OP_BXOR, e, b);
-    }
-    return e;
+    return leftAssociative('^', OP_BXOR, &Compiler::bitAnd);
 }
 
 Expr *Compiler::bitAnd()
 {
-    Expr *e = equality();
-    while (tok_ == '&' && !failed_) {
-        lex();
-        Expr *b = equality();
-        e = binary(OP_BAND, e, b);
-    }
-    return e;
+    return leftAssociative('&', OP_BAND, &Compiler::equality);
 }
 
 Expr *Compiler::equality()
