@@ -5,6 +5,7 @@
 #include "sq_nodes.h"
 
 #include <cstdio>
+#include <initializer_list>
 
 namespace sq {
 
@@ -190,7 +191,11 @@ private:
     Expr *bitOr();
     Expr *bitXor();
     Expr *bitAnd();
-    Expr *leftAssociative(int token, int op, Expr *(Compiler::*operand)());
+    struct OperatorToken {
+        int token;
+        int op;
+    };
+    Expr *leftAssociative(std::initializer_list<OperatorToken> operators, Expr *(Compiler::*operand)());
     Expr *equality();
     Expr *comparison();
     Expr *shift();
@@ -847,115 +852,71 @@ Expr *Compiler::logicalAnd()
     return e;
 }
 
-// A left-associative level with a single operator token.
-Expr *Compiler::leftAssociative(int token, int op, Expr *(Compiler::*operand)())
+// One left-associative precedence level: operands joined by any of its operators.
+Expr *Compiler::leftAssociative(std::initializer_list<OperatorToken> operators, Expr *(Compiler::*operand)())
 {
     Expr *e = (this->*operand)();
-    while (tok_ == token && !failed_) {
+    while (!failed_) {
+        const OperatorToken *found = nullptr;
+        for (const OperatorToken &candidate : operators) {
+            if (candidate.token == tok_) {
+                found = &candidate;
+                break;
+            }
+        }
+        if (!found)
+            break;
         lex();
         Expr *b = (this->*operand)();
-        e = binary(op, e, b);
+        e = binary(found->op, e, b);
     }
     return e;
 }
 
 Expr *Compiler::bitOr()
 {
-    return leftAssociative('|', OP_BOR, &Compiler::bitXor);
+    return leftAssociative({{'|', OP_BOR}}, &Compiler::bitXor);
 }
 
 Expr *Compiler::bitXor()
 {
-    return leftAssociative('^', OP_BXOR, &Compiler::bitAnd);
+    return leftAssociative({{'^', OP_BXOR}}, &Compiler::bitAnd);
 }
 
 Expr *Compiler::bitAnd()
 {
-    return leftAssociative('&', OP_BAND, &Compiler::equality);
+    return leftAssociative({{'&', OP_BAND}}, &Compiler::equality);
 }
 
 Expr *Compiler::equality()
 {
-    Expr *e = comparison();
-    for (;;) {
-        int op;
-        switch (tok_) {
-        case TK_EQ: op = OP_EQ; break;
-        case TK_NE: op = OP_NE; break;
-        case TK_3WAYSCMP: op = OP_CMP3; break;
-        default: return e;
-        }
-        lex();
-        Expr *b = comparison();
-        e = binary(op, e, b);
-        if (failed_)
-            return e;
-    }
+    return leftAssociative({{TK_EQ, OP_EQ}, {TK_NE, OP_NE}, {TK_3WAYSCMP, OP_CMP3}}, &Compiler::comparison);
 }
 
 Expr *Compiler::comparison()
 {
-    Expr *e = shift();
-    for (;;) {
-        int op;
-        switch (tok_) {
-        case '<': op = OP_LT; break;
-        case '>': op = OP_GT; break;
-        case TK_LE: op = OP_LE; break;
-        case TK_GE: op = OP_GE; break;
-        case TK_IN: op = OP_IN; break;
-        case TK_INSTANCEOF: op = OP_INSTANCEOF; break;
-        default: return e;
-        }
-        lex();
-        Expr *b = shift();
-        e = binary(op, e, b);
-        if (failed_)
-            return e;
-    }
+    return leftAssociative({{'<', OP_LT},
+                            {'>', OP_GT},
+                            {TK_LE, OP_LE},
+                            {TK_GE, OP_GE},
+                            {TK_IN, OP_IN},
+                            {TK_INSTANCEOF, OP_INSTANCEOF}},
+                           &Compiler::shift);
 }
 
 Expr *Compiler::shift()
 {
-    Expr *e = additive();
-    for (;;) {
-        int op;
-        switch (tok_) {
-        case TK_SHIFTL: op = OP_SHL; break;
-        case TK_SHIFTR: op = OP_SHR; break;
-        case TK_USHIFTR: op = OP_USHR; break;
-        default: return e;
-        }
-        lex();
-        Expr *b = additive();
-        e = binary(op, e, b);
-        if (failed_)
-            return e;
-    }
+    return leftAssociative({{TK_SHIFTL, OP_SHL}, {TK_SHIFTR, OP_SHR}, {TK_USHIFTR, OP_USHR}}, &Compiler::additive);
 }
 
 Expr *Compiler::additive()
 {
-    Expr *e = multiplicative();
-    while ((tok_ == '+' || tok_ == '-') && !failed_) {
-        int op = tok_ == '+' ? OP_ADD : OP_SUB;
-        lex();
-        Expr *b = multiplicative();
-        e = binary(op, e, b);
-    }
-    return e;
+    return leftAssociative({{'+', OP_ADD}, {'-', OP_SUB}}, &Compiler::multiplicative);
 }
 
 Expr *Compiler::multiplicative()
 {
-    Expr *e = unary();
-    while ((tok_ == '*' || tok_ == '/' || tok_ == '%') && !failed_) {
-        int op = tok_ == '*' ? OP_MUL : tok_ == '/' ? OP_DIV : OP_MOD;
-        lex();
-        Expr *b = unary();
-        e = binary(op, e, b);
-    }
-    return e;
+    return leftAssociative({{'*', OP_MUL}, {'/', OP_DIV}, {'%', OP_MOD}}, &Compiler::unary);
 }
 
 Expr *Compiler::unary()
