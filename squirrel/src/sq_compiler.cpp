@@ -188,6 +188,8 @@ private:
     Expr *expression();
     Expr *logicalOr();
     Expr *logicalAnd();
+    template <typename Join>
+    Expr *shortCircuit(int token, Expr *(Compiler::*operand)());
     Expr *bitOr();
     Expr *bitXor();
     Expr *bitAnd();
@@ -826,30 +828,29 @@ Expr *Compiler::expression()
     return a;
 }
 
-Expr *Compiler::logicalOr()
+// `||` and `&&`: left-associative, each join its own node so the right side is evaluated lazily.
+template <typename Join>
+Expr *Compiler::shortCircuit(int token, Expr *(Compiler::*operand)())
 {
-    Expr *e = logicalAnd();
-    while (tok_ == TK_OR && !failed_) {
+    Expr *e = (this->*operand)();
+    while (tok_ == token && !failed_) {
         lex();
-        auto *n = node<EOr>();
+        auto *n = node<Join>();
         n->a = e;
-        n->b = logicalAnd();
+        n->b = (this->*operand)();
         e = n;
     }
     return e;
 }
 
+Expr *Compiler::logicalOr()
+{
+    return shortCircuit<EOr>(TK_OR, &Compiler::logicalAnd);
+}
+
 Expr *Compiler::logicalAnd()
 {
-    Expr *e = bitOr();
-    while (tok_ == TK_AND && !failed_) {
-        lex();
-        auto *n = node<EAnd>();
-        n->a = e;
-        n->b = bitOr();
-        e = n;
-    }
-    return e;
+    return shortCircuit<EAnd>(TK_AND, &Compiler::bitOr);
 }
 
 // One left-associative precedence level: operands joined by any of its operators.
