@@ -1,8 +1,10 @@
 // A whole Dump run (worker, interpreter, shipped MMC3 script, device link,
-// result file) against the emulator, beside the floor it stands on: the same
-// window reads made raw with O_DIRECT, those reads with the same command
-// batches sent through the device link without any script, and the durable
-// write of the result file.
+// result file) against the emulator, beside what it stands on: the same
+// window reads made raw with O_DIRECT; the device's own time, those reads with
+// the bank-switch command batches the board needs, made with bare system
+// calls; the same traffic through the device link; the end-of-run checks and
+// the durable write of the result file. The ratios are taken from runs made in
+// turns, so that a slow spell of the shared machine weighs on both sides.
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
@@ -14,6 +16,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -21,7 +24,9 @@
 #include <vector>
 
 #include "device/device_link.h"
+#include "device/command_sector.h"
 #include "device/device_ops.h"
+#include "engine/dump_verification.h"
 #include "engine/famicom_thread.h"
 #include "engine/rom_files.h"
 #include "tests/support/devsim_mount.h"
@@ -78,28 +83,46 @@ bool set_up(std::string* why)
     return true;
 }
 
-void BM_WorkerDump(benchmark::State& state)
-{
-    ziriri::FamicomThread worker;
-    worker.operation = ziriri::DumpRom;
-    worker.mapper = 4;
-    worker.prg_size = kPrgSize;
-    worker.chr_size = kChrSize;
-    worker.mirroring = 3;
-    worker.script_path = QCoreApplication::applicationDirPath() + "/mapper/4.nut";
-    worker.file_path = bench->dir.filePath("dump.nes");
-    int verdict = -1;
-    QObject::connect(&worker, &ziriri::FamicomThread::error, &worker, [&](int err) { verdict = err; },
-                     Qt::DirectConnection);
-    for (auto _ : state) {
-        worker.start();
-        worker.wait();
-        if (verdict != 1) {
-            state.SkipWithError("the dump failed");
-            return;
-        }
+// A whole Dump run of the shipped MMC3 script, as the operations page starts it.
+class WorkerDump {
+public:
+    WorkerDump()
+    {
+        worker_.operation = ziriri::DumpRom;
+        worker_.mapper = 4;
+        worker_.prg_size = kPrgSize;
+        worker_.chr_size = kChrSize;
+        worker_.mirroring = 3;
+        worker_.script_path = QCoreApplication::applicationDirPath() + "/mapper/4.nut";
+        worker_.file_path = bench->dir.filePath("dump.nes");
+        QObject::connect(&worker_, &ziriri::FamicomThread::error, &worker_, [this](int err) { verdict_ = err; },
+                         Qt::DirectConnection);
     }
-    state.SetBytesProcessed(state.iterations() * (kPrgSize + kChrSize));
+
+    bool run()
+    {
+        verdict_ = -1;
+        worker_.start();
+        worker_.wait();
+        return verdict_ == 1;
+    }
+
+private:
+    ziriri::FamicomThread worker_;
+    int verdict_ = -1;
+};
+
+struct Free {
+    void operator()(std::uint8_t* p) const { std::free(p); }
+};
+using AlignedBytes = std::unique_ptr<std::uint8_t, Free>;
+
+AlignedBytes aligned_bytes(std::size_t size)
+{
+    void* memory = nullptr;
+    if (posix_memalign(&memory, kAlignment, size) != 0)
+        return nullptr;
+    return AlignedBytes(static_cast<std::uint8_t*>(memory));
 }
 
 // One window read as the device link makes it: open, read, close.
@@ -113,35 +136,127 @@ bool raw_read(const std::string& window, std::uint8_t* buffer, std::uint32_t off
     return got == static_cast<ssize_t>(count);
 }
 
-void BM_RawWindowReads(benchmark::State& state)
-{
-    const std::string window = ziriri::device_file(ziriri::kDumpFileName);
-    void* memory = nullptr;
-    if (posix_memalign(&memory, kAlignment, kPrgStep) != 0)
-        return;
-    auto* buffer = static_cast<std::uint8_t*>(memory);
-    for (auto _ : state) {
-        bool ok = true;
-        for (int done = 0; done < kPrgSize; done += kPrgStep)
-            ok &= raw_read(window, buffer, kPrgWindow, kPrgStep);
-        for (int done = 0; done < kChrSize; done += kChrStep)
-            ok &= raw_read(window, buffer, kChrWindow, kChrStep);
-        if (!ok) {
-            state.SkipWithError("a window read failed");
-            break;
-        }
+// The window reads of the dump alone, without the bank switches between them.
+class RawWindowReads {
+public:
+    RawWindowReads() : window_(ziriri::device_file(ziriri::kDumpFileName)), image_(aligned_bytes(kPrgSize + kChrSize))
+    {
     }
-    std::free(memory);
-    state.SetBytesProcessed(state.iterations() * (kPrgSize + kChrSize));
+
+    bool run()
+    {
+        if (!image_)
+            return false;
+        bool ok = true;
+        std::uint8_t* at = image_.get();
+        for (int done = 0; done < kPrgSize; done += kPrgStep, at += kPrgStep)
+            ok &= raw_read(window_, at, kPrgWindow, kPrgStep);
+        for (int done = 0; done < kChrSize; done += kChrStep, at += kChrStep)
+            ok &= raw_read(window_, at, kChrWindow, kChrStep);
+        return ok;
+    }
+
+private:
+    std::string window_;
+    AlignedBytes image_;
+};
+
+ziriri::CommandSector bus_write(std::int32_t address, std::int32_t value)
+{
+    ziriri::CommandSector sector;
+    sector.set_command(ziriri::CommandGroup::Cartridge, ziriri::CommandOpcode::CpuWrite);
+    sector.set_address16(static_cast<std::uint32_t>(address));
+    sector.set_length(1);
+    sector.data()[0] = static_cast<std::uint8_t>(value);
+    ziriri::stamp_sector(sector);
+    return sector;
 }
 
-// The script's device traffic, made straight through the device operations.
-void BM_DeviceLinkDump(benchmark::State& state)
+using Batch = std::vector<ziriri::CommandSector>;
+
+// Register and bank pairs, each one a write of $8000 and one of $8001.
+Batch mmc3_batch(std::initializer_list<int> registers_and_banks)
 {
-    ziriri::device_init(0);
-    std::vector<std::uint8_t> buffer(kPrgSize + kChrSize);
-    for (auto _ : state) {
-        std::uint8_t* at = buffer.data();
+    Batch batch;
+    for (auto it = registers_and_banks.begin(); it != registers_and_banks.end(); it += 2) {
+        batch.push_back(bus_write(0x8000, it[0]));
+        batch.push_back(bus_write(0x8001, it[1]));
+    }
+    return batch;
+}
+
+// What the script sends before each window read: 16 KiB of PRG through R6 and
+// R7 in one batch; 8 KiB of CHR through R0..R5 in two, as a batch holds 8 writes.
+std::vector<Batch> mmc3_switches(int step, bool chr)
+{
+    if (!chr)
+        return {mmc3_batch({6, step * 2, 7, step * 2 + 1})};
+    const int first = step * 8;
+    return {mmc3_batch({0, first, 1, first + 2, 2, first + 4, 3, first + 5}), mmc3_batch({4, first + 6, 5, first + 7})};
+}
+
+bool raw_batch(const std::string& command_file, const Batch& batch)
+{
+    const int fd = ::open(command_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (fd < 0)
+        return false;
+    const auto size = static_cast<ssize_t>(batch.size() * ziriri::kSectorSize);
+    const bool ok = ::write(fd, batch.data(), static_cast<std::size_t>(size)) == size && ::fdatasync(fd) == 0;
+    return ::close(fd) == 0 && ok;
+}
+
+// The device's own time for the dump: the bank switches and the window reads,
+// made with bare system calls from sectors prepared beforehand.
+class RawDeviceDump {
+public:
+    RawDeviceDump()
+        : window_(ziriri::device_file(ziriri::kDumpFileName)),
+          command_file_(ziriri::device_file(ziriri::kCommandFileName)),
+          image_(aligned_bytes(kPrgSize + kChrSize))
+    {
+        for (int step = 0; step < kPrgSize / kPrgStep; ++step)
+            prg_switches_.push_back(mmc3_switches(step, false));
+        for (int step = 0; step < kChrSize / kChrStep; ++step)
+            chr_switches_.push_back(mmc3_switches(step, true));
+    }
+
+    bool run()
+    {
+        if (!image_)
+            return false;
+        bool ok = true;
+        std::uint8_t* at = image_.get();
+        for (const auto& batches : prg_switches_) {
+            for (const Batch& batch : batches)
+                ok &= raw_batch(command_file_, batch);
+            ok &= raw_read(window_, at, kPrgWindow, kPrgStep);
+            at += kPrgStep;
+        }
+        for (const auto& batches : chr_switches_) {
+            for (const Batch& batch : batches)
+                ok &= raw_batch(command_file_, batch);
+            ok &= raw_read(window_, at, kChrWindow, kChrStep);
+            at += kChrStep;
+        }
+        return ok;
+    }
+
+private:
+    std::string window_;
+    std::string command_file_;
+    std::vector<std::vector<Batch>> prg_switches_;
+    std::vector<std::vector<Batch>> chr_switches_;
+    AlignedBytes image_;
+};
+
+// The same traffic through the device operations, without a script.
+class DeviceLinkDump {
+public:
+    DeviceLinkDump() : image_(kPrgSize + kChrSize) { ziriri::device_init(0); }
+
+    bool run()
+    {
+        std::uint8_t* at = image_.data();
         for (int step = 0; step < kPrgSize / kPrgStep; ++step) {
             const std::int32_t addresses[] = {0x8000, 0x8001, 0x8000, 0x8001};
             const std::int32_t values[] = {6, step * 2, 7, step * 2 + 1};
@@ -157,12 +272,64 @@ void BM_DeviceLinkDump(benchmark::State& state)
             ziriri::device_ops.dev_cpu_write(addresses, high, 4);
             at += ziriri::device_ops.dev_ppu_read(kChrWindow, at, kChrStep);
         }
-        if (at != buffer.data() + buffer.size()) {
-            state.SkipWithError("a window read fell short");
+        return at == image_.data() + image_.size();
+    }
+
+private:
+    std::vector<std::uint8_t> image_;
+};
+
+template <class Dump>
+void BM_Alone(benchmark::State& state)
+{
+    Dump dump;
+    for (auto _ : state) {
+        if (!dump.run()) {
+            state.SkipWithError("a dump failed");
             break;
         }
     }
     state.SetBytesProcessed(state.iterations() * (kPrgSize + kChrSize));
+}
+
+// Measured and Baseline in turns, the one first and then the other; the
+// figure is the median of the per-turn ratios.
+template <class Measured, class Baseline>
+void BM_Ratio(benchmark::State& state)
+{
+    Measured measured;
+    Baseline baseline;
+    std::vector<double> ratios;
+    double measured_total = 0;
+    double baseline_total = 0;
+    auto timed = [](auto& dump, double& total) {
+        const auto start = std::chrono::steady_clock::now();
+        const bool ok = dump.run();
+        const double took = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+        total += took;
+        return ok ? took : -1.0;
+    };
+    for (auto _ : state) {
+        double measured_ms = 0;
+        double baseline_ms = 0;
+        if (ratios.size() % 2 == 0) {
+            measured_ms = timed(measured, measured_total);
+            baseline_ms = timed(baseline, baseline_total);
+        } else {
+            baseline_ms = timed(baseline, baseline_total);
+            measured_ms = timed(measured, measured_total);
+        }
+        if (measured_ms < 0 || baseline_ms < 0) {
+            state.SkipWithError("a dump failed");
+            return;
+        }
+        ratios.push_back(measured_ms / baseline_ms);
+    }
+    std::sort(ratios.begin(), ratios.end());
+    const auto turns = static_cast<double>(ratios.size());
+    state.counters["measured_ms"] = measured_total / turns;
+    state.counters["baseline_ms"] = baseline_total / turns;
+    state.counters["ratio"] = ratios[ratios.size() / 2];
 }
 
 // The part of a whole run that is the result file, written durably.
@@ -179,35 +346,44 @@ void BM_ResultFileWrite(benchmark::State& state)
     }
 }
 
-}  // namespace
-
-// The emulator shares the machine with everything else running: the fastest
-// of several runs is the figure to compare.
-double fastest(const std::vector<double>& times)
+// The checks a dump ends with: both CRC lines and the verification line.
+void BM_DumpChecks(benchmark::State& state)
 {
-    return *std::min_element(times.begin(), times.end());
+    std::vector<std::uint8_t> image(kPrgSize + kChrSize);
+    std::mt19937 generator(3);
+    for (auto& byte : image)
+        byte = static_cast<std::uint8_t>(generator());
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(ziriri::crc32_of(image.data(), kPrgSize));
+        benchmark::DoNotOptimize(ziriri::crc32_of(image.data() + kPrgSize, kChrSize));
+        benchmark::DoNotOptimize(ziriri::dump_verification_line({image.data(), std::size_t{kPrgSize}},
+                                                                {image.data() + kPrgSize, std::size_t{kChrSize}}));
+    }
+    state.SetBytesProcessed(state.iterations() * (kPrgSize + kChrSize));
 }
 
-BENCHMARK(BM_RawWindowReads)
+}  // namespace
+
+constexpr int kTurns = 21;
+
+BENCHMARK_TEMPLATE(BM_Alone, RawWindowReads)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_TEMPLATE(BM_Alone, RawDeviceDump)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_TEMPLATE(BM_Alone, DeviceLinkDump)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_TEMPLATE(BM_Alone, WorkerDump)->Unit(benchmark::kMillisecond)->UseRealTime();
+// The driver over the device's own time, the device link alone over it, and
+// how far the bank switches alone put the device's time above the reads.
+BENCHMARK_TEMPLATE(BM_Ratio, WorkerDump, RawDeviceDump)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(kTurns);
+BENCHMARK_TEMPLATE(BM_Ratio, DeviceLinkDump, RawDeviceDump)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
-    ->Repetitions(5)
-    ->ComputeStatistics("min", fastest);
-BENCHMARK(BM_DeviceLinkDump)
+    ->Iterations(kTurns);
+BENCHMARK_TEMPLATE(BM_Ratio, WorkerDump, RawWindowReads)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(kTurns);
+BENCHMARK_TEMPLATE(BM_Ratio, RawDeviceDump, RawWindowReads)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
-    ->Repetitions(5)
-    ->ComputeStatistics("min", fastest);
-BENCHMARK(BM_WorkerDump)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime()
-    ->Repetitions(5)
-    ->ComputeStatistics("min", fastest);
-BENCHMARK(BM_ResultFileWrite)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime()
-    ->Repetitions(5)
-    ->ComputeStatistics("min", fastest);
+    ->Iterations(kTurns);
+BENCHMARK(BM_DumpChecks)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ResultFileWrite)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 int main(int argc, char** argv)
 {
