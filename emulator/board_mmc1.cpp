@@ -1,5 +1,8 @@
 // SxROM / MMC1 (mapper 1): registers loaded serially, one bit per write, five writes each.
+// 512 KiB boards (SUROM) take PRG A18 from bit 4 of the first CHR register.
 #include "emulator/mapper.h"
+
+#include <algorithm>
 
 namespace ziriri::devsim {
 namespace {
@@ -13,12 +16,19 @@ constexpr std::uint8_t kControlChr4k = 0x10;
 constexpr std::uint8_t kPrgBankBits = 0x0F;
 // MMC1B: bit 4 of the PRG register disables the RAM.
 constexpr std::uint8_t kPrgRamDisable = 0x10;
+// The PRG register reaches 256 KiB; SUROM adds a second 256 KiB half.
+constexpr std::uint32_t kPrgRegisterReach = 16 * kPrgBank16k;
+constexpr std::uint8_t kChrOuterPrgBit = 0x10;
 
 enum PrgMode { Switch32k0 = 0, Switch32k1 = 1, FixFirst = 2, FixLast = 3 };
 
 class Mmc1 : public Mapper {
 public:
-    explicit Mmc1(BoardGeometry geometry) : last_bank_(geometry.prg_size / kPrgBank16k - 1) {}
+    explicit Mmc1(BoardGeometry geometry)
+        : last_bank_(std::min(geometry.prg_size, kPrgRegisterReach) / kPrgBank16k - 1),
+          outer_halves_(geometry.prg_size > kPrgRegisterReach)
+    {
+    }
 
     void power_on() override
     {
@@ -49,13 +59,15 @@ public:
         const std::uint32_t within = address & (kPrgBank16k - 1);
         const bool high = address >= kCpuRegisterBase + kPrgBank16k;
         const std::uint32_t bank = prg_ & kPrgBankBits;
+        // The fixed banks are the first and last of the selected half.
+        const std::uint32_t outer = outer_halves_ && (chr0_ & kChrOuterPrgBit) ? kPrgRegisterReach : 0;
         switch ((control_ >> kControlPrgModeShift) & 3) {
         case FixFirst:
-            return (high ? bank : 0) * kPrgBank16k + within;
+            return outer + (high ? bank : 0) * kPrgBank16k + within;
         case FixLast:
-            return (high ? last_bank_ : bank) * kPrgBank16k + within;
+            return outer + (high ? last_bank_ : bank) * kPrgBank16k + within;
         default:
-            return (bank & ~1u) * kPrgBank16k + (address - kCpuRegisterBase);
+            return outer + (bank & ~1u) * kPrgBank16k + (address - kCpuRegisterBase);
         }
     }
 
@@ -90,6 +102,7 @@ private:
     }
 
     std::uint32_t last_bank_;
+    bool outer_halves_;
     std::uint8_t shift_ = 0;
     int writes_ = 0;
     std::uint8_t control_ = kControlPowerOn;

@@ -1,5 +1,5 @@
-// Mapper 1: SxROM boards with the MMC1 (SNROM, SLROM, SGROM, ...), up to
-// 256 KiB PRG, 128 KiB CHR and 8 KiB battery-backed RAM at $6000.
+// Mapper 1: SxROM boards with the MMC1 (SNROM, SLROM, SGROM, SUROM, ...), up
+// to 512 KiB PRG, 128 KiB CHR and 8 KiB battery-backed RAM at $6000.
 // The MMC1 takes each register value one bit at a time: five writes, lowest
 // bit first, the fifth one naming the register by its address.
 
@@ -16,6 +16,10 @@ const PRG_BANK_MASK = 0x0F;
 
 const PRG_WINDOW = 0x8000;
 const PRG_BANK_SIZE = 0x4000;
+// The PRG register reaches 16 banks (256 KiB); on 512 KiB boards bit 4 of the
+// first CHR register picks the half they come from.
+const PRG_BANKS_PER_HALF = 16;
+const CHR_PRG_UPPER_HALF = 0x10;
 const CHR_WINDOW = 0x0000;
 const CHR_BANK_SIZE = 0x2000;
 const RAM_WINDOW = 0x6000;
@@ -35,7 +39,10 @@ function select_prg(d, bank)
 
 function cpu_dump(d, size, crc)
 {
+    local halves = size > PRG_BANKS_PER_HALF * PRG_BANK_SIZE;
     for (local bank = 0; bank * PRG_BANK_SIZE < size; bank++) {
+        if (halves && bank % PRG_BANKS_PER_HALF == 0)
+            mmc1_write(d, REG_CHR_0, bank < PRG_BANKS_PER_HALF ? 0 : CHR_PRG_UPPER_HALF);
         select_prg(d, bank);
         cpu_read(d, PRG_WINDOW, PRG_BANK_SIZE);
     }

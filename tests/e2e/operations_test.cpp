@@ -105,6 +105,25 @@ TEST_F(Operations, DumpGivesTheImageWithTheDriversHeaderOnEveryBoard)
     }
 }
 
+// A 512 KiB MMC1 board reaches its upper half only through a CHR register:
+// a script that ignores it returns the lower half twice.
+TEST_F(Operations, DumpOfA512KiBMmc1BoardReadsBothHalves)
+{
+    REQUIRE_FUSE();
+    const int prg_size = 512 * 1024;
+    std::vector<std::uint8_t> image = random_bytes(16 + prg_size, 5);
+    const std::uint8_t header[] = {'N', 'E', 'S', 0x1A, prg_size / 16384, 0, 0x10, 0};
+    std::fill(image.begin(), image.begin() + 16, 0);
+    std::copy(std::begin(header), std::end(header), image.begin());
+    write_file(path("surom.nes"), image);
+    Device device({path("surom.nes").toStdString(), {}, {}});
+    ASSERT_TRUE(device.ok()) << device.why();
+    tab.set_cartridge(1, prg_size, 0, 0);
+
+    EXPECT_EQ(tab.press(&MainTab::push_read_rom, path("dump.nes")), 1);
+    EXPECT_TRUE(read_file(path("dump.nes")) == expected_dump(image, 0));
+}
+
 TEST_F(Operations, SaveMemoryReadsAndRoundTripsOnTheBatteryBoards)
 {
     REQUIRE_FUSE();
