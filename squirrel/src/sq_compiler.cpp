@@ -172,6 +172,7 @@ private:
     Stmt *doWhileStatement();
     Stmt *forStatement();
     Stmt *foreachStatement();
+    Stmt *loopBody();
     Stmt *switchStatement();
     Stmt *localStatement();
     Stmt *returnStatement(bool isYield);
@@ -388,6 +389,17 @@ Stmt *Compiler::ifStatement()
     return s;
 }
 
+// A loop's body: a scope of its own, where break and continue may stand.
+Stmt *Compiler::loopBody()
+{
+    fs_->breakables.push_back(1);
+    size_t mark = fs_->active.size();
+    Stmt *body = statement();
+    closeScope(mark);
+    fs_->breakables.pop_back();
+    return body;
+}
+
 Stmt *Compiler::whileStatement()
 {
     lex();
@@ -395,11 +407,7 @@ Stmt *Compiler::whileStatement()
     auto *s = node<SWhile>();
     s->cond = commaExpr();
     expect(')');
-    fs_->breakables.push_back(1);
-    size_t mark = fs_->active.size();
-    s->body = statement();
-    closeScope(mark);
-    fs_->breakables.pop_back();
+    s->body = loopBody();
     return s;
 }
 
@@ -407,11 +415,7 @@ Stmt *Compiler::doWhileStatement()
 {
     lex();
     auto *s = node<SDoWhile>();
-    fs_->breakables.push_back(1);
-    size_t mark = fs_->active.size();
-    s->body = statement();
-    closeScope(mark);
-    fs_->breakables.pop_back();
+    s->body = loopBody();
     expect(TK_WHILE);
     expect('(');
     s->cond = commaExpr();
@@ -435,11 +439,7 @@ Stmt *Compiler::forStatement()
     expect(';');
     s->step = tok_ != ')' ? commaExpr() : nullptr;
     expect(')');
-    fs_->breakables.push_back(1);
-    size_t inner = fs_->active.size();
-    s->body = statement();
-    closeScope(inner);
-    fs_->breakables.pop_back();
+    s->body = loopBody();
     closeScope(mark);
     return s;
 }
@@ -466,11 +466,7 @@ Stmt *Compiler::foreachStatement()
     VarDecl *iter = declare(name("@ITERATOR@"));
     iter->hidden = true;
     s->iterSlot = iter->slot;
-    fs_->breakables.push_back(1);
-    size_t inner = fs_->active.size();
-    s->body = statement();
-    closeScope(inner);
-    fs_->breakables.pop_back();
+    s->body = loopBody();
     closeScope(mark);
     return s;
 }
