@@ -7,6 +7,7 @@
 #include <sys/sysmacros.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <climits>
@@ -23,6 +24,8 @@ namespace ziriri {
 namespace {
 
 constexpr std::size_t kDirectAlignment = 4096;
+// Direct reads of the device must start and end on its block boundaries.
+constexpr std::uint32_t kDeviceBlock = 512;
 constexpr int kTemporaryNameAttempts = 100;
 
 LinuxPlatform linux_platform;
@@ -275,12 +278,22 @@ std::int64_t LinuxPlatform::read_unbuffered(const std::string& path, std::uint8_
     if (fd < 0)
         return -1;
     std::int64_t got = -1;
-    if (!direct || is_aligned(destination)) {
+    const bool whole_blocks = offset % kDeviceBlock == 0 && count % kDeviceBlock == 0;
+    if (!direct || (whole_blocks && is_aligned(destination))) {
         got = pread_fully(fd, destination, count, offset);
-    } else if (AlignedBuffer bounce = aligned_buffer(count)) {
-        got = pread_fully(fd, bounce.get(), count, offset);
-        if (got > 0)
-            std::memcpy(destination, bounce.get(), static_cast<std::size_t>(got));
+    } else {
+        // The device refuses direct reads that do not cover whole 512-byte
+        // blocks, so read the blocks around the range and copy it out.
+        const std::uint32_t lead = offset % kDeviceBlock;
+        const std::uint64_t span = static_cast<std::uint64_t>(lead) + count;
+        const auto rounded = static_cast<std::uint32_t>((span + kDeviceBlock - 1) / kDeviceBlock *
+                                                        kDeviceBlock);
+        if (AlignedBuffer bounce = aligned_buffer(rounded)) {
+            const std::int64_t read = pread_fully(fd, bounce.get(), rounded, offset - lead);
+            got = read < 0 ? -1 : std::clamp<std::int64_t>(read - lead, 0, count);
+            if (got > 0)
+                std::memcpy(destination, bounce.get() + lead, static_cast<std::size_t>(got));
+        }
     }
     ::close(fd);
     return got;

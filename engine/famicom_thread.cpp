@@ -54,6 +54,7 @@ void FamicomThread::run()
     prg_pos = 0;
     chr_pos = 0;
     device_fault = false;
+    cancelled = false;
     release_buffer();
 
     if (find_device() == 0)

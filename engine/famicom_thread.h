@@ -45,6 +45,8 @@ public:
     // Set when the device failed a request during the script; such a run
     // never ends as a success.
     bool device_fault = false;
+    // Set when a native refused to go on because Cancel was pressed.
+    bool cancelled = false;
 
 signals:
     void log(const QString& text);

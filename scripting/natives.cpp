@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <vector>
 
 #include "device/device_ops.h"
 #include "engine/famicom_thread.h"
+#include "engine/rom_files.h"
 #include "scripting/script_host.h"
 
 namespace ziriri {
@@ -18,6 +20,8 @@ constexpr SQInteger kPairStackSize = 4;
 constexpr SQInteger kConfigureStackSize = 6;
 constexpr int kConfigureValues = 4;
 constexpr int kMaxPairs = 8;
+constexpr SQInteger kRewindStackSize = 3;
+constexpr std::uint32_t kMaxPeek = 0x8000;
 
 constexpr std::uint32_t kBusMask = 0xFFFF;
 constexpr std::uint32_t kPpuMask = 0x3FFF;
@@ -35,6 +39,18 @@ FamicomThread* job_of(HSQUIRRELVM vm)
 void note_device_failure(HSQUIRRELVM vm)
 {
     job_of(vm)->device_fault = true;
+}
+
+// Cancel takes effect between command batches, never inside one: every
+// native is one batch or one window read.
+bool cancel_requested(HSQUIRRELVM vm)
+{
+    FamicomThread* worker = job_of(vm);
+    if (worker->cancel_flag.load(std::memory_order_relaxed) != 1)
+        return false;
+    worker->cancelled = true;
+    sq_throwerror(vm, _SC("Cancelled."));
+    return true;
 }
 
 bool has_arguments(HSQUIRRELVM vm, SQInteger stack_size)
@@ -68,7 +84,7 @@ bool take_transfer(HSQUIRRELVM vm, std::uint32_t address_mask, std::uint32_t len
 {
     std::int32_t address = 0;
     std::int32_t length = 0;
-    if (!has_arguments(vm, kTransferStackSize) || !read_integer(vm, kFirstArgument, &address) ||
+    if (cancel_requested(vm) || !has_arguments(vm, kTransferStackSize) || !read_integer(vm, kFirstArgument, &address) ||
         !read_integer(vm, kFirstArgument + 1, &length))
         return false;
     transfer->worker = fetch_d(vm);
@@ -133,7 +149,7 @@ SQInteger write_from_buffer(HSQUIRRELVM vm, DeviceOps::BlockWriteFn DeviceOps::*
 // anything past the 8th pair are ignored.
 SQInteger write_pairs(HSQUIRRELVM vm, DeviceOps::PairWriteFn DeviceOps::*entry)
 {
-    if (!has_arguments(vm, kPairStackSize))
+    if (cancel_requested(vm) || !has_arguments(vm, kPairStackSize))
         return SQ_ERROR;
     const SQInteger top = sq_gettop(vm);
     std::int32_t addresses[kMaxPairs];
@@ -150,7 +166,77 @@ SQInteger write_pairs(HSQUIRRELVM vm, DeviceOps::PairWriteFn DeviceOps::*entry)
     return 0;
 }
 
+// Bus bytes handed to the script as an array of integers; the job's data and
+// cursors stay as they are.
+SQInteger peek_into_array(HSQUIRRELVM vm, DeviceOps::ReadFn DeviceOps::*entry, std::uint32_t address_mask)
+{
+    Transfer transfer;
+    if (!take_transfer(vm, address_mask, kBusMask, &transfer))
+        return SQ_ERROR;
+    if (transfer.length > kMaxPeek)
+        return sq_throwerror(vm, _SC("peek is limited to 32768 bytes"));
+    std::vector<std::uint8_t> bytes(transfer.length);
+    const std::uint32_t delivered =
+        (device_ops.*entry)(static_cast<std::int32_t>(transfer.address), bytes.data(), transfer.length);
+    if (delivered < transfer.length) {
+        note_device_failure(vm);
+        return sq_throwerror(vm, _SC("the device did not answer a read"));
+    }
+    sq_newarray(vm, 0);
+    for (const std::uint8_t byte : bytes) {
+        sq_pushinteger(vm, byte);
+        sq_arrayappend(vm, -2);
+    }
+    return 1;
+}
+
+// Where the PRG and CHR stretches of the job's data begin.
+int prg_start(const FamicomThread& worker)
+{
+    return worker.operation == ReadRam || worker.operation == WriteRam ? 0 : static_cast<int>(kInesHeaderSize);
+}
+
+int chr_start(const FamicomThread& worker)
+{
+    return prg_start(worker) + worker.prg_size;
+}
+
+SQInteger rewind_cursor(HSQUIRRELVM vm, Cursor cursor, int (*first)(const FamicomThread&))
+{
+    std::int32_t length = 0;
+    if (!has_arguments(vm, kRewindStackSize) || !read_integer(vm, kFirstArgument, &length))
+        return SQ_ERROR;
+    FamicomThread* worker = fetch_d(vm);
+    if (worker == nullptr)
+        return SQ_ERROR;
+    int& position = worker->*cursor;
+    if (length < 0 || length > position - first(*worker))
+        return sq_throwerror(vm, _SC("rewind passes the start of the data"));
+    position -= length;
+    return 0;
+}
+
 }  // namespace
+
+SQInteger native_cpu_peek(HSQUIRRELVM vm)
+{
+    return peek_into_array(vm, &DeviceOps::dev_cpu_read, kBusMask);
+}
+
+SQInteger native_ppu_peek(HSQUIRRELVM vm)
+{
+    return peek_into_array(vm, &DeviceOps::dev_ppu_read, kPpuMask);
+}
+
+SQInteger native_prg_rewind(HSQUIRRELVM vm)
+{
+    return rewind_cursor(vm, &FamicomThread::prg_pos, prg_start);
+}
+
+SQInteger native_chr_rewind(HSQUIRRELVM vm)
+{
+    return rewind_cursor(vm, &FamicomThread::chr_pos, chr_start);
+}
 
 SQInteger native_cpu_read(HSQUIRRELVM vm)
 {
@@ -194,7 +280,7 @@ SQInteger native_cpu_write_flash(HSQUIRRELVM vm)
 
 SQInteger native_flash_configure(HSQUIRRELVM vm)
 {
-    if (!has_arguments(vm, kConfigureStackSize))
+    if (cancel_requested(vm) || !has_arguments(vm, kConfigureStackSize))
         return SQ_ERROR;
     std::int32_t values[kConfigureValues];
     for (int i = 0; i < kConfigureValues; ++i) {

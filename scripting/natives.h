@@ -15,6 +15,16 @@ SQInteger native_chr_flash(HSQUIRRELVM vm);
 // Bound as ram_read_write in a save-memory write.
 SQInteger native_ram_write(HSQUIRRELVM vm);
 
+// cpu_peek / ppu_peek (d, address, length): the bus bytes as an array of
+// integers, for scripts that must look before they write (bus conflicts,
+// chip identification, size detection). Nothing is stored in the job's data.
+SQInteger native_cpu_peek(HSQUIRRELVM vm);
+SQInteger native_ppu_peek(HSQUIRRELVM vm);
+// prg_rewind / chr_rewind (d, length): move the cursor back, so one stretch
+// of an image can be programmed again (a small image on a larger chip).
+SQInteger native_prg_rewind(HSQUIRRELVM vm);
+SQInteger native_chr_rewind(HSQUIRRELVM vm);
+
 SQInteger native_cpu_write(HSQUIRRELVM vm);
 SQInteger native_ppu_write(HSQUIRRELVM vm);
 SQInteger native_cpu_write_flash(HSQUIRRELVM vm);

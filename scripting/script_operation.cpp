@@ -29,18 +29,30 @@ void phase_line(FamicomThread* worker, const char* text)
     emit worker->log(QCoreApplication::translate("QObject", text));
 }
 
+// Every job may look at the buses: scripts check bus conflicts, identify
+// flash chips and measure sizes before they act.
+HSQUIRRELVM open_vm(FamicomThread* worker)
+{
+    HSQUIRRELVM vm = create_script_vm(worker);
+    register_native(vm, _SC("cpu_peek"), native_cpu_peek);
+    register_native(vm, _SC("ppu_peek"), native_ppu_peek);
+    return vm;
+}
+
 HSQUIRRELVM open_for(FamicomThread* worker)
 {
     HSQUIRRELVM vm = nullptr;
     switch (worker->operation) {
     case DumpRom:
-        vm = create_script_vm(worker);
+        vm = open_vm(worker);
         register_native(vm, _SC("cpu_write"), native_cpu_write);
         register_native(vm, _SC("cpu_read"), native_cpu_read);
         register_native(vm, _SC("ppu_read"), native_ppu_read);
         break;
     case FlashRom:
-        vm = create_script_vm(worker);
+        vm = open_vm(worker);
+        register_native(vm, _SC("prg_rewind"), native_prg_rewind);
+        register_native(vm, _SC("chr_rewind"), native_chr_rewind);
         register_native(vm, _SC("cpu_write"), native_cpu_write);
         register_native(vm, _SC("ppu_write"), native_ppu_write);
         register_native(vm, _SC("flash_configure"), native_flash_configure);
@@ -49,12 +61,12 @@ HSQUIRRELVM open_for(FamicomThread* worker)
         register_native(vm, _SC("chr_flash"), native_chr_flash);
         break;
     case ReadRam:
-        vm = create_script_vm(worker);
+        vm = open_vm(worker);
         register_native(vm, _SC("cpu_write"), native_cpu_write);
         register_native(vm, _SC("ram_read_write"), native_cpu_read);
         break;
     case WriteRam:
-        vm = create_script_vm(worker);
+        vm = open_vm(worker);
         register_native(vm, _SC("cpu_write"), native_cpu_write);
         register_native(vm, _SC("ram_read_write"), native_ram_write);
         break;

@@ -243,7 +243,7 @@ TEST_F(CliOnDevice, CtrlCStopsAFlashWaitingForAnErase)
     EXPECT_TRUE(flash.out.endsWith(QStringLiteral(">Operation failure.\n"))) << flash.out.toStdString();
 }
 
-TEST_F(CliOnDevice, SecondCtrlCStopsTheDeviceWorkAndWritesNoFile)
+TEST_F(CliOnDevice, CtrlCStopsADumpBetweenBatchesAndWritesNoFile)
 {
     if (!mount(demo_image("mmc3.nes"), {"--latency-us", "100000"}))
         return;
@@ -252,19 +252,14 @@ TEST_F(CliOnDevice, SecondCtrlCStopsTheDeviceWorkAndWritesNoFile)
     const CliRun dump =
         cli({"dump", "--no-verify", "--mapper", "4", "--prg", "256K", "--chr", "128K", path("kept.nes")},
             [&](QProcess& process) {
-                // Both interrupts land while the dump is under way.
                 while (!process.readAllStandardError().contains("Progress:"))
                     ASSERT_TRUE(process.waitForReadyRead(30000));
-                const auto pid = static_cast<pid_t>(process.processId());
-                ::kill(pid, SIGINT);
-                QThread::msleep(200);
-                ::kill(pid, SIGINT);
+                ::kill(static_cast<pid_t>(process.processId()), SIGINT);
                 interrupted = true;
             });
     ASSERT_TRUE(interrupted);
     EXPECT_FALSE(dump.crashed);
     EXPECT_EQ(dump.exit_code, 1);
-    EXPECT_TRUE(dump.out.contains(QStringLiteral("Stopping all device work after the current command batch.")));
     EXPECT_TRUE(dump.out.endsWith(QStringLiteral(">Operation failure.\n"))) << dump.out.toStdString();
     EXPECT_EQ(read_file(path("kept.nes")), QByteArray("earlier dump"));
 }

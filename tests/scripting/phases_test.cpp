@@ -307,15 +307,16 @@ TEST(EraseWait, CancelEndsThePhasesAtTheNextPoll)
     }
 }
 
-TEST(EraseWait, CancelOutsideAnEraseWaitChangesNothing)
+TEST(Cancel, StopsADumpBeforeItsNextBatch)
 {
     FakeDeviceScope fake;
     ScriptJob job(DumpRom);
     job.worker().prg_size = 0x100;
     job.worker().cancel_flag = 1;
     job.set_script("function cpu_dump(d, a, b) { cpu_read(d, 0x8000, a) }\n");
-    EXPECT_TRUE(job.run().result);
-    EXPECT_EQ(job.worker().prg_pos, 16 + 0x100);
+    EXPECT_FALSE(job.run().result);
+    EXPECT_TRUE(job.worker().cancelled);
+    EXPECT_EQ(job.worker().prg_pos, 16);
 }
 
 TEST(EraseWait, RealPauseHoldsForTheInterval)
