@@ -1,4 +1,5 @@
 // CNROM (mapper 3): fixed PRG, an 8 KiB CHR bank chosen by any write to 0x8000-0xFFFF.
+// The latch meets the ROM on the data bus (bus conflicts) and powers on undefined.
 #include "emulator/mapper.h"
 
 namespace ziriri::devsim {
@@ -6,8 +7,9 @@ namespace {
 
 class Cnrom : public Mapper {
 public:
-    void power_on() override { bank_ = 0; }
+    void power_on(PowerOnState& state) override { bank_ = state.byte(); }
     void write_register(std::uint16_t, std::uint8_t value) override { bank_ = value; }
+    bool bus_conflicts() const override { return true; }
     std::uint32_t prg_offset(std::uint16_t address) const override { return address - kCpuRegisterBase; }
     std::uint32_t chr_offset(std::uint16_t address) const override { return bank_ * kChrBank8k + address; }
 

@@ -1,5 +1,11 @@
 // SxROM / MMC1 (mapper 1): registers loaded serially, one bit per write, five writes each.
 // 512 KiB boards (SUROM) take PRG A18 from bit 4 of the first CHR register.
+// Power-on: the serial port and every register are undefined, except that the
+// control register starts in the fixed-last-bank PRG mode (games and the
+// power-on signature rely on the reset vector being there).
+// Save RAM: MMC1B disables it with bit 4 of the PRG register; on SNROM (CHR-RAM,
+// at most 256 KiB PRG) the CHR line A16, bit 4 of the CHR register in use,
+// disables it too.
 #include "emulator/mapper.h"
 
 #include <algorithm>
@@ -19,6 +25,8 @@ constexpr std::uint8_t kPrgRamDisable = 0x10;
 // The PRG register reaches 256 KiB; SUROM adds a second 256 KiB half.
 constexpr std::uint32_t kPrgRegisterReach = 16 * kPrgBank16k;
 constexpr std::uint8_t kChrOuterPrgBit = 0x10;
+constexpr std::uint8_t kChrRamDisable = 0x10;
+constexpr std::uint8_t kRegisterBits = 0x1F;
 
 enum PrgMode { Switch32k0 = 0, Switch32k1 = 1, FixFirst = 2, FixLast = 3 };
 
@@ -26,16 +34,19 @@ class Mmc1 : public Mapper {
 public:
     explicit Mmc1(BoardGeometry geometry)
         : last_bank_(std::min(geometry.prg_size, kPrgRegisterReach) / kPrgBank16k - 1),
-          outer_halves_(geometry.prg_size > kPrgRegisterReach)
+          outer_halves_(geometry.prg_size > kPrgRegisterReach),
+          snrom_(geometry.chr_is_ram && !outer_halves_)
     {
     }
 
-    void power_on() override
+    void power_on(PowerOnState& state) override
     {
-        shift_ = 0;
-        writes_ = 0;
-        control_ = kControlPowerOn;
-        chr0_ = chr1_ = prg_ = 0;
+        shift_ = state.byte() & kRegisterBits;
+        writes_ = state.byte() % kShiftWrites;
+        control_ = (state.byte() & kRegisterBits) | kControlPowerOn;
+        chr0_ = state.byte() & kRegisterBits;
+        chr1_ = state.byte() & kRegisterBits;
+        prg_ = state.byte() & kRegisterBits;
     }
 
     void write_register(std::uint16_t address, std::uint8_t value) override
@@ -79,8 +90,17 @@ public:
         return (address < kChrBank4k ? chr0_ : chr1_) * kChrBank4k + within;
     }
 
-    bool ram_readable() const override { return !(prg_ & kPrgRamDisable); }
-    bool ram_writable() const override { return ram_readable(); }
+    bool ram_readable() const override
+    {
+        if (prg_ & kPrgRamDisable)
+            return false;
+        if (!snrom_)
+            return true;
+        // Which CHR register drives A16 depends on the last PPU access; only a
+        // clear bit in every register in use is sure to enable the RAM.
+        const bool chr_4k = control_ & kControlChr4k;
+        return !(chr0_ & kChrRamDisable) && !(chr_4k && (chr1_ & kChrRamDisable));
+    }
 
 private:
     void load(std::uint16_t address, std::uint8_t value)
@@ -103,6 +123,7 @@ private:
 
     std::uint32_t last_bank_;
     bool outer_halves_;
+    bool snrom_;
     std::uint8_t shift_ = 0;
     int writes_ = 0;
     std::uint8_t control_ = kControlPowerOn;

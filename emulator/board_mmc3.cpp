@@ -19,17 +19,18 @@ constexpr std::uint8_t kChrInvertBit = 0x80;
 constexpr std::uint8_t kRamEnable = 0x80;
 constexpr std::uint8_t kRamWriteProtect = 0x40;
 constexpr std::uint32_t kPrgBankBits = 0x3F;
-constexpr std::array<std::uint8_t, 8> kRegistersPowerOn = {0, 2, 4, 5, 6, 7, 0, 1};
 
 class Mmc3 : public Mapper {
 public:
     explicit Mmc3(BoardGeometry geometry) : prg_banks_(geometry.prg_size / kPrgBank8k) {}
 
-    void power_on() override
+    // Nothing of the MMC3 is defined at power-on except the fixed last bank.
+    void power_on(PowerOnState& state) override
     {
-        select_ = 0;
-        ram_protect_ = 0;
-        registers_ = kRegistersPowerOn;
+        select_ = state.byte();
+        ram_protect_ = state.byte();
+        for (std::uint8_t& r : registers_)
+            r = state.byte();
     }
 
     void write_register(std::uint16_t address, std::uint8_t value) override
@@ -70,7 +71,7 @@ public:
             bank = prg_banks_ - 1;
             break;
         }
-        return bank * kPrgBank8k + (address & (kPrgBank8k - 1));
+        return (bank % prg_banks_) * kPrgBank8k + (address & (kPrgBank8k - 1));
     }
 
     std::uint32_t chr_offset(std::uint16_t address) const override
@@ -91,7 +92,7 @@ private:
     std::uint32_t prg_banks_;
     std::uint8_t select_ = 0;
     std::uint8_t ram_protect_ = 0;
-    std::array<std::uint8_t, 8> registers_ = kRegistersPowerOn;
+    std::array<std::uint8_t, 8> registers_{};
 };
 
 }  // namespace

@@ -6,7 +6,7 @@ namespace {
 
 class Nrom : public Mapper {
 public:
-    void power_on() override {}
+    void power_on(PowerOnState&) override {}
     void write_register(std::uint16_t, std::uint8_t) override {}
     std::uint32_t prg_offset(std::uint16_t address) const override { return address - kCpuRegisterBase; }
     std::uint32_t chr_offset(std::uint16_t address) const override { return address; }

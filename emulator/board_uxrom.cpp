@@ -1,4 +1,5 @@
 // UxROM (mapper 2): a 16 KiB bank at 0x8000, the last bank fixed at 0xC000.
+// The latch meets the ROM on the data bus (bus conflicts) and powers on undefined.
 #include "emulator/mapper.h"
 
 namespace ziriri::devsim {
@@ -9,8 +10,9 @@ constexpr std::uint16_t kFixedHalf = 0xC000;
 class Uxrom : public Mapper {
 public:
     explicit Uxrom(BoardGeometry geometry) : last_bank_(geometry.prg_size / kPrgBank16k - 1) {}
-    void power_on() override { bank_ = 0; }
+    void power_on(PowerOnState& state) override { bank_ = state.byte(); }
     void write_register(std::uint16_t, std::uint8_t value) override { bank_ = value; }
+    bool bus_conflicts() const override { return true; }
     std::uint32_t prg_offset(std::uint16_t address) const override
     {
         const std::uint32_t bank = address >= kFixedHalf ? last_bank_ : bank_;

@@ -32,19 +32,13 @@ bool sized_for(std::uint32_t size, std::uint32_t unit, std::uint32_t maximum)
     return size >= unit && size <= maximum && std::has_single_bit(size);
 }
 
-// Flash chips start erased; an image fills them from offset 0, repeated when asked
-// (a 16 KiB NROM image appears in both halves of the 32 KiB chip, as on the CPU bus).
-std::vector<std::uint8_t> chip_bytes(const std::vector<std::uint8_t>* source, std::uint32_t size, bool repeat)
+// Flash chips start erased; an image fills them from offset 0 and no further:
+// a chip holds exactly what was programmed into it.
+std::vector<std::uint8_t> chip_bytes(const std::vector<std::uint8_t>* source, std::uint32_t size)
 {
     std::vector<std::uint8_t> bytes(size, kErasedByte);
-    if (!source || source->empty())
-        return bytes;
-    const std::uint32_t step = static_cast<std::uint32_t>(source->size());
-    for (std::uint32_t at = 0; at < size; at += step) {
-        std::copy_n(source->begin(), std::min(step, size - at), bytes.begin() + at);
-        if (!repeat)
-            break;
-    }
+    if (source)
+        std::copy_n(source->begin(), std::min<std::size_t>(source->size(), size), bytes.begin());
     return bytes;
 }
 
@@ -69,8 +63,10 @@ std::unique_ptr<Cartridge> Cartridge::from_image(const InesImage& image, std::st
     cart->name_ = name;
     cart->mapper_number_ = image.mapper;
     cart->mirroring_ = image.mirroring;
+    cart->battery_ = image.battery && (image.mapper == kMmc1 || image.mapper == kMmc3);
     const BoardGeometry geometry{static_cast<std::uint32_t>(image.prg.size()),
-                                 static_cast<std::uint32_t>(image.chr.empty() ? kChrRamSize : image.chr.size())};
+                                 static_cast<std::uint32_t>(image.chr.empty() ? kChrRamSize : image.chr.size()),
+                                 image.chr.empty(), cart->battery_ ? static_cast<std::uint32_t>(ram_size(image)) : 0u};
     cart->mapper_ = make_mapper(image.mapper, geometry);
     cart->prg_ = std::make_unique<RomChip>(image.prg);
     cart->chr_is_ram_ = image.chr.empty();
@@ -79,10 +75,10 @@ std::unique_ptr<Cartridge> Cartridge::from_image(const InesImage& image, std::st
     else
         cart->chr_ = std::make_unique<RomChip>(image.chr);
     cart->ram_units_ = image.ram_units;
-    cart->battery_ = image.battery && (image.mapper == kMmc1 || image.mapper == kMmc3);
     if (cart->battery_)
         cart->ram_.assign(ram_size(image), 0);
-    cart->power_on();
+    PowerOnState zero;
+    cart->power_on(zero);
     return cart;
 }
 
@@ -125,17 +121,18 @@ std::unique_ptr<Cartridge> Cartridge::flash_board(const FlashBoardRequest& reque
     cart->mirroring_ = image ? image->mirroring : Mirroring::Vertical;
     cart->ram_units_ = image ? image->ram_units : 0;
     cart->mapper_ = make_mapper(cart->mapper_number_, BoardGeometry{prg_size, chr_size});
-    cart->prg_ = std::make_unique<FlashChip>(chip_bytes(image ? &image->prg : nullptr, prg_size, nrom), clock,
-                                             request.timing);
-    cart->chr_ = std::make_unique<FlashChip>(chip_bytes(image ? &image->chr : nullptr, chr_size, nrom), clock,
-                                             request.timing);
-    cart->power_on();
+    cart->prg_ = std::make_unique<FlashChip>(chip_bytes(image ? &image->prg : nullptr, prg_size), clock,
+                                             request.timing, request.kind);
+    cart->chr_ = std::make_unique<FlashChip>(chip_bytes(image ? &image->chr : nullptr, chr_size), clock,
+                                             request.timing, request.kind);
+    PowerOnState zero;
+    cart->power_on(zero);
     return cart;
 }
 
-void Cartridge::power_on()
+void Cartridge::power_on(PowerOnState& state)
 {
-    mapper_->power_on();
+    mapper_->power_on(state);
     prg_->power_on();
     chr_->power_on();
 }
@@ -150,9 +147,14 @@ std::uint8_t Cartridge::cpu_read(std::uint16_t address)
 {
     if (address >= kCpuRegisterBase)
         return prg_->read(mapper_->prg_offset(address));
-    if (address >= kCpuRamBase && !ram_.empty() && mapper_->ram_readable())
-        return ram_[(address - kCpuRamBase) % ram_.size()];
-    return kOpenBus;
+    if (address < kCpuExpansionBase)
+        return cpu_open_bus(address);
+    if (const std::optional<std::uint8_t> own = mapper_->read_internal(address))
+        return *own;
+    const std::optional<std::uint32_t> offset = mapper_->ram_offset(address);
+    if (!offset || ram_.empty())
+        return cpu_open_bus(address);
+    return ram_[*offset % ram_.size()];
 }
 
 std::uint8_t Cartridge::ppu_read(std::uint16_t address)
@@ -164,13 +166,18 @@ std::uint8_t Cartridge::ppu_read(std::uint16_t address)
 
 WriteEffect Cartridge::cpu_write(std::uint16_t address, std::uint8_t value)
 {
-    if (address >= kCpuRegisterBase) {
+    if (address < kCpuExpansionBase)
+        return WriteEffect::Ignored;
+    if (mapper_->decodes_write(address)) {
+        if (mapper_->bus_conflicts() && address >= kCpuRegisterBase)
+            value &= prg_->read(mapper_->prg_offset(address));
         mapper_->write_register(address, value);
         return WriteEffect::Command;
     }
-    if (address < kCpuRamBase || ram_.empty() || !mapper_->ram_writable())
+    const std::optional<std::uint32_t> offset = mapper_->ram_offset(address);
+    if (!offset || ram_.empty() || !mapper_->ram_writable())
         return WriteEffect::Ignored;
-    ram_[(address - kCpuRamBase) % ram_.size()] = value;
+    ram_[*offset % ram_.size()] = value;
     return WriteEffect::Stored;
 }
 
@@ -188,14 +195,20 @@ WriteEffect Cartridge::ppu_write(std::uint16_t address, std::uint8_t value)
     return chr_->write(mapper_->chr_offset(address), value);
 }
 
-bool Cartridge::program_prg(std::uint16_t address, std::uint8_t value)
+bool Cartridge::program_prg(const FlashUnlock& unlock, std::uint16_t address, std::uint8_t value)
 {
-    return address >= kCpuRegisterBase && prg_->program(mapper_->prg_offset(address), value);
+    cpu_flash_write(unlock.prg1, kFlashUnlockByte1);
+    cpu_flash_write(unlock.prg2, kFlashUnlockByte2);
+    cpu_flash_write(unlock.prg1, kFlashCmdProgram);
+    return cpu_flash_write(address, value) == WriteEffect::Stored;
 }
 
-bool Cartridge::program_chr(std::uint16_t address, std::uint8_t value)
+bool Cartridge::program_chr(const FlashUnlock& unlock, std::uint16_t address, std::uint8_t value)
 {
-    return address < kPpuChrEnd && chr_->program(mapper_->chr_offset(address), value);
+    ppu_write(unlock.chr1, kFlashUnlockByte1);
+    ppu_write(unlock.chr2, kFlashUnlockByte2);
+    ppu_write(unlock.chr1, kFlashCmdProgram);
+    return ppu_write(address, value) == WriteEffect::Stored;
 }
 
 InesImage Cartridge::to_image() const

@@ -13,10 +13,16 @@
 
 namespace ziriri::devsim {
 
-inline constexpr std::uint16_t kCpuRamBase = 0x6000;
-inline constexpr std::uint16_t kCpuRamEnd = 0x8000;
 inline constexpr std::uint16_t kPpuChrEnd = 0x2000;
+// What the PPU bus shows where nothing drives it.
 inline constexpr std::uint8_t kOpenBus = 0xFF;
+
+// The CPU bus keeps the last byte it carried; for a read where nothing drives
+// it, that is the high byte of the address the CPU has just put out.
+constexpr std::uint8_t cpu_open_bus(std::uint16_t address)
+{
+    return static_cast<std::uint8_t>(address >> 8);
+}
 inline constexpr std::uint32_t kChrRamSize = 8 * 1024;
 
 inline constexpr char kBoardFlashNrom[] = "flash-nrom";
@@ -34,6 +40,15 @@ struct FlashBoardRequest {
     std::uint32_t prg_size = 0;    // 0: the image's size, or the board's default
     std::uint32_t chr_size = 0;
     EraseTiming timing;
+    FlashKind kind = FlashKind::Sst39sf;
+};
+
+// The four addresses the device's block programs unlock a flash chip with.
+struct FlashUnlock {
+    std::uint16_t prg1 = 0;
+    std::uint16_t prg2 = 0;
+    std::uint16_t chr1 = 0;
+    std::uint16_t chr2 = 0;
 };
 
 class Cartridge {
@@ -43,7 +58,9 @@ public:
                                                   std::string* error);
 
     const std::string& board_name() const { return name_; }
-    void power_on();
+    // Power reaches the board: undefined registers take values from state.
+    // The device's Init does not do this; only inserting the cartridge does.
+    void power_on(PowerOnState& state);
     void begin_burst();
 
     std::uint8_t cpu_read(std::uint16_t address);
@@ -51,8 +68,11 @@ public:
     WriteEffect cpu_write(std::uint16_t address, std::uint8_t value);
     WriteEffect cpu_flash_write(std::uint16_t address, std::uint8_t value);
     WriteEffect ppu_write(std::uint16_t address, std::uint8_t value);
-    bool program_prg(std::uint16_t address, std::uint8_t value);
-    bool program_chr(std::uint16_t address, std::uint8_t value);
+    // One byte of a block program: the unlock cycles, the program command and
+    // the byte, all through the current banking. False when the chip did not
+    // take the byte (no flash there, a wrong unlock, or a busy chip).
+    bool program_prg(const FlashUnlock& unlock, std::uint16_t address, std::uint8_t value);
+    bool program_chr(const FlashUnlock& unlock, std::uint16_t address, std::uint8_t value);
 
     bool has_battery_ram() const { return battery_ && !ram_.empty(); }
     std::vector<std::uint8_t>& ram() { return ram_; }

@@ -131,6 +131,12 @@ long Device::read(DeviceFile file, std::uint64_t offset, std::uint8_t* destinati
 {
     if (unplugged_)
         return -EIO;
+    if (file != DeviceFile::Command &&
+        (offset % kReadBlock != 0 || (count >= kWholeBlocksFrom && count % kReadBlock != 0))) {
+        log(std::string("refused a read of ") + file_name(file) + " at " + std::to_string(offset) + ", " +
+            std::to_string(count) + " bytes: not on whole 512-byte blocks");
+        return -EINVAL;
+    }
     const std::uint64_t size = file_size(file);
     if (offset >= size)
         return 0;
@@ -299,10 +305,9 @@ void Device::run_command(const CommandSector& sector)
 
 void Device::run_init(const CommandSector& sector)
 {
+    // Init readies the slot; the board keeps its registers while it has power.
     adapter_mode_ = sector.param();
     slot_ready_ = true;
-    if (cartridge_)
-        cartridge_->power_on();
     trace("Init: adapter mode " + std::to_string(adapter_mode_) + ", slot " +
           (cartridge_ ? "powered (" + cartridge_->board_name() + ")" : std::string("empty")));
 }
@@ -329,8 +334,13 @@ void Device::run_write(CommandOpcode opcode, std::uint16_t address, std::uint8_t
         return;
     }
     WriteEffect effect = WriteEffect::Ignored;
-    if (opcode == CommandOpcode::CpuWrite)
+    if (opcode == CommandOpcode::CpuWrite) {
         effect = cartridge_->cpu_write(address, value);
+        if (effect == WriteEffect::Stored && ++ram_writes_ == config_.corrupt_ram_write) {
+            cartridge_->cpu_write(address, static_cast<std::uint8_t>(~value));
+            log(what + ": stored a wrong value (injected fault)");
+        }
+    }
     else if (opcode == CommandOpcode::CpuFlashWrite)
         effect = cartridge_->cpu_flash_write(address, value);
     else
@@ -350,15 +360,20 @@ void Device::run_program(CommandOpcode opcode, const CommandSector& sector)
         trace(what + ": ignored, slot not ready");
         return;
     }
+    // The device unlocks the chip for every byte at the configured addresses,
+    // through whatever banks the script has mapped.
+    const FlashUnlock unlock{static_cast<std::uint16_t>(flash_config_[0]), static_cast<std::uint16_t>(flash_config_[1]),
+                             static_cast<std::uint16_t>(flash_config_[2]), static_cast<std::uint16_t>(flash_config_[3])};
     std::uint32_t refused = 0;
     for (std::uint32_t i = 0; i < length; ++i) {
         const auto address = static_cast<std::uint16_t>(sector.address() + i);
-        const bool done = opcode == CommandOpcode::PrgProgram ? cartridge_->program_prg(address, data[i])
-                                                               : cartridge_->program_chr(address, data[i]);
+        const bool done = opcode == CommandOpcode::PrgProgram ? cartridge_->program_prg(unlock, address, data[i])
+                                                               : cartridge_->program_chr(unlock, address, data[i]);
         refused += done ? 0 : 1;
     }
     if (refused)
-        log(what + ": " + std::to_string(refused) + " bytes not programmed (no flash there, or the chip is busy)");
+        log(what + ": " + std::to_string(refused) +
+            " bytes not programmed (no flash there, the unlock addresses miss the chip, or it is busy)");
     else
         trace(what + ": programmed");
 }

@@ -48,7 +48,14 @@ struct DeviceConfig {
     // Negative: never.
     long long unplug_after_opens = -1;
     long long fail_commands_after_batches = -1;
+    // The N-th CPU write that stores into save RAM stores a wrong value (from 1).
+    long long corrupt_ram_write = -1;
 };
+
+// Direct reads of the device's files must start on a block and, from two
+// blocks on, cover whole blocks; the device fails other reads with EINVAL.
+inline constexpr std::uint64_t kReadBlock = 512;
+inline constexpr std::uint64_t kWholeBlocksFrom = 2 * kReadBlock;
 
 using LogSink = std::function<void(const std::string&)>;
 
@@ -118,6 +125,7 @@ private:
     std::uint64_t window_reads_ = 0;
     std::uint64_t executed_ = 0;
     std::uint64_t rejected_ = 0;
+    long long ram_writes_ = 0;
 };
 
 }  // namespace ziriri::devsim

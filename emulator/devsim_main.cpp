@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <random>
 #include <string>
 #include <thread>
 #include <vector>
@@ -38,6 +39,11 @@ constexpr char kUsage[] =
     "  --sav PATH            battery RAM file (default: the image path with .sav); loaded at start\n"
     "                        when present, written when the emulator stops\n"
     "  --write-back          write the flash chips back into the --image file when stopping\n"
+    "  --flash-chip KIND     flash chips of the board: 39sf040 (commands at 0x5555/0x2AAA, the default)\n"
+    "                        or 29f040 (commands at 0x555/0x2AA)\n"
+    "  --seed N              power-on state of the board's undefined registers (default: random,\n"
+    "                        printed in the log so a run can be replayed)\n"
+    "  --power-on MODE       random (default) or zero: every undefined register starts at 0\n"
     "  --chip-erase-ms N     chip erase time (default 100)\n"
     "  --sector-erase-ms N   4 KiB sector erase time (default 25)\n"
     "\n"
@@ -53,6 +59,7 @@ constexpr char kUsage[] =
     "  --fail-cmd-after N    the first N command batches work, later CMD.CMD writes fail with EIO\n"
     "  --latency-us N        every read and write request waits N microseconds\n"
     "  --erase-never         flash erases never complete\n"
+    "  --corrupt-write N     the N-th CPU write into save RAM stores a wrong value\n"
     "\n"
     "Running:\n"
     "  --verbose             log every command, not only rejected sectors and failures\n"
@@ -76,6 +83,9 @@ struct Options {
     bool background = false;
     bool auto_unmount = false;
     std::string mountpoint;
+    std::optional<std::uint64_t> seed;
+    bool power_on_zero = false;
+    FlashKind flash_kind = FlashKind::Sst39sf;
 };
 
 bool parse_number(const std::string& text, unsigned long long* value)
@@ -133,6 +143,8 @@ constexpr NumericOption kNumericOptions[] = {
      [](Options* o, unsigned long long v) { o->device.unplug_after_opens = static_cast<long long>(v); }},
     {"--fail-cmd-after", INT32_MAX,
      [](Options* o, unsigned long long v) { o->device.fail_commands_after_batches = static_cast<long long>(v); }},
+    {"--seed", UINT64_MAX, [](Options* o, unsigned long long v) { o->seed = v; }},
+    {"--corrupt-write", INT32_MAX, [](Options* o, unsigned long long v) { o->device.corrupt_ram_write = static_cast<long long>(v); }},
     {"--latency-us", 10'000'000, [](Options* o, unsigned long long v) { o->latency_us = static_cast<long>(v); }},
 };
 
@@ -183,6 +195,14 @@ bool parse_text_option(const std::string& name, const std::string& value, Option
         options->sav = value;
     else if (name == "--log")
         options->log_path = value;
+    else if (name == "--power-on") {
+        if (value != "zero" && value != "random")
+            return false;
+        options->power_on_zero = value == "zero";
+    } else if (name == "--flash-chip") {
+        if (!flash_kind_named(value, &options->flash_kind))
+            return false;
+    }
     else if (name == "--key") {
         std::array<std::uint8_t, kTransferKeySize> key{};
         if (!parse_key(value, &key))
@@ -195,7 +215,8 @@ bool parse_text_option(const std::string& name, const std::string& value, Option
 
 bool is_text_option(const std::string& name)
 {
-    return name == "--image" || name == "--board" || name == "--sav" || name == "--log" || name == "--key";
+    return name == "--image" || name == "--board" || name == "--sav" || name == "--log" || name == "--key" ||
+           name == "--power-on" || name == "--flash-chip";
 }
 
 // Returns false with a message in *error, or with an empty message after --help.
@@ -477,7 +498,7 @@ std::unique_ptr<Cartridge> load_cartridge(const Options& options, const Clock& c
     }
     if (!options.board.empty()) {
         FlashBoardRequest request{options.board, options.image.empty() ? nullptr : &image, options.prg_size,
-                                  options.chr_size, options.timing};
+                                  options.chr_size, options.timing, options.flash_kind};
         return Cartridge::flash_board(request, clock, error);
     }
     std::unique_ptr<Cartridge> cart = Cartridge::from_image(image, error);
@@ -551,6 +572,13 @@ int run(int argc, char** argv)
     if (!cart && !options.empty_slot) {
         emu->log(error);
         return 1;
+    }
+    if (cart) {
+        const std::uint64_t seed = options.seed ? *options.seed : std::random_device{}();
+        PowerOnState state(seed, options.power_on_zero);
+        cart->power_on(state);
+        emu->log(options.power_on_zero ? std::string("power-on state: zero")
+                                       : "power-on state: --seed " + std::to_string(seed));
     }
     const std::string slot = cart ? cart->board_name() : std::string("empty slot");
     emu->device = std::make_unique<Device>(options.device, std::move(cart),

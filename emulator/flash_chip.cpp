@@ -5,36 +5,57 @@
 namespace ziriri::devsim {
 namespace {
 
-constexpr std::uint32_t kWidestCommandMask = 0x7FFF;
 constexpr std::uint8_t kErasedByte = 0xFF;
+
+constexpr FlashCommandSet kSst39sf{0x5555, 0x2AAA, 0x7FFF, 0xBF};
+constexpr FlashCommandSet kAm29f{0x555, 0x2AA, 0x7FF, 0x01};
 
 struct DeviceIdEntry {
     std::uint32_t size;
-    std::uint8_t id;
+    std::uint8_t sst;
+    std::uint8_t amd;
 };
 
-// SST39SF010A, 020A, 040; smaller chips answer as the smallest of the family.
+// SST39SF010A/020A/040 and Am29F010/002/040; smaller chips answer with the
+// small code (they stand for a larger chip with its upper lines tied).
 constexpr DeviceIdEntry kDeviceIds[] = {
-    {128 * 1024, 0xB5},
-    {256 * 1024, 0xB6},
-    {512 * 1024, 0xB7},
+    {128 * 1024, 0xB5, 0x20},
+    {256 * 1024, 0xB6, 0xB0},
+    {512 * 1024, 0xB7, 0xA4},
 };
-constexpr std::uint8_t kSmallChipId = 0xB4;
+constexpr DeviceIdEntry kSmallChip{0, 0xB4, 0x20};
 
 }  // namespace
 
-FlashChip::FlashChip(std::vector<std::uint8_t> bytes, const Clock& clock, EraseTiming timing)
-    : Chip(std::move(bytes)), clock_(clock), timing_(timing),
-      command_mask_(std::min<std::uint32_t>(kWidestCommandMask, size() - 1))
+const FlashCommandSet& command_set(FlashKind kind)
+{
+    return kind == FlashKind::Am29f ? kAm29f : kSst39sf;
+}
+
+bool flash_kind_named(const std::string& name, FlashKind* kind)
+{
+    if (name == "39sf040")
+        *kind = FlashKind::Sst39sf;
+    else if (name == "29f040")
+        *kind = FlashKind::Am29f;
+    else
+        return false;
+    return true;
+}
+
+FlashChip::FlashChip(std::vector<std::uint8_t> bytes, const Clock& clock, EraseTiming timing, FlashKind kind)
+    : Chip(std::move(bytes)), clock_(clock), timing_(timing), kind_(kind), commands_(command_set(kind)),
+      command_mask_(std::min<std::uint32_t>(commands_.widest_mask, size() - 1))
 {
 }
 
 std::uint8_t FlashChip::device_id() const
 {
+    const auto code = [this](const DeviceIdEntry& entry) { return kind_ == FlashKind::Am29f ? entry.amd : entry.sst; };
     for (const DeviceIdEntry& entry : kDeviceIds)
         if (size() <= entry.size)
-            return size() == entry.size ? entry.id : kSmallChipId;
-    return kDeviceIds[std::size(kDeviceIds) - 1].id;
+            return code(size() == entry.size ? entry : kSmallChip);
+    return code(kDeviceIds[std::size(kDeviceIds) - 1]);
 }
 
 bool FlashChip::busy()
@@ -48,25 +69,25 @@ std::uint8_t FlashChip::read(std::uint32_t offset)
     if (busy())
         return toggle_ ? kFlashToggleBit : 0;
     if (state_ == State::IdMode)
-        return (offset & 1) ? device_id() : kFlashMakerId;
+        return (offset & 1) ? device_id() : commands_.maker;
     return bytes_[wrap(offset)];
 }
 
 bool FlashChip::is_unlock1(std::uint32_t offset, std::uint8_t value) const
 {
-    return value == kFlashUnlockByte1 && command_address(offset) == (kFlashUnlockAddress1 & command_mask_);
+    return value == kFlashUnlockByte1 && command_address(offset) == (commands_.unlock1 & command_mask_);
 }
 
 bool FlashChip::is_unlock2(std::uint32_t offset, std::uint8_t value) const
 {
-    return value == kFlashUnlockByte2 && command_address(offset) == (kFlashUnlockAddress2 & command_mask_);
+    return value == kFlashUnlockByte2 && command_address(offset) == (commands_.unlock2 & command_mask_);
 }
 
 FlashChip::State FlashChip::after_unlock(std::uint32_t offset, std::uint8_t value) const
 {
     if (value == kFlashCmdReset)
         return State::Idle;
-    if (command_address(offset) != (kFlashUnlockAddress1 & command_mask_))
+    if (command_address(offset) != (commands_.unlock1 & command_mask_))
         return resume_state_;
     switch (value) {
     case kFlashCmdProgram:
@@ -93,7 +114,7 @@ WriteEffect FlashChip::write(std::uint32_t offset, std::uint8_t value)
         return WriteEffect::Stored;
     }
     if (state_ == State::EraseUnlocked2 && next == State::Idle && value == kFlashCmdChipErase &&
-        command_address(offset) == (kFlashUnlockAddress1 & command_mask_)) {
+        command_address(offset) == (commands_.unlock1 & command_mask_)) {
         state_ = State::Idle;
         start_erase(0, size(), timing_.chip);
         return WriteEffect::Command;

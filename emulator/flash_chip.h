@@ -1,8 +1,11 @@
-// A flash chip with the JEDEC command set of the SST39SF0x0 family.
+// A flash chip with the JEDEC command set, in two kinds that differ in their
+// command addresses and identification codes: SST39SF0x0 and Am29F0x0.
 #pragma once
 
 #include "emulator/chip.h"
 #include "emulator/clock.h"
+
+#include <string>
 
 namespace ziriri::devsim {
 
@@ -13,8 +16,23 @@ struct EraseTiming {
 };
 
 inline constexpr std::uint32_t kFlashSectorSize = 4 * 1024;
-inline constexpr std::uint32_t kFlashUnlockAddress1 = 0x5555;
-inline constexpr std::uint32_t kFlashUnlockAddress2 = 0x2AAA;
+
+enum class FlashKind {
+    Sst39sf,  // commands at 0x5555 / 0x2AAA on address lines A0-A14; maker 0xBF
+    Am29f,    // commands at 0x555 / 0x2AA on A0-A10; maker 0x01
+};
+
+struct FlashCommandSet {
+    std::uint32_t unlock1;
+    std::uint32_t unlock2;
+    std::uint32_t widest_mask;
+    std::uint8_t maker;
+};
+
+const FlashCommandSet& command_set(FlashKind kind);
+// "39sf040" or "29f040"; false for any other name.
+bool flash_kind_named(const std::string& name, FlashKind* kind);
+
 inline constexpr std::uint8_t kFlashUnlockByte1 = 0xAA;
 inline constexpr std::uint8_t kFlashUnlockByte2 = 0x55;
 inline constexpr std::uint8_t kFlashCmdProgram = 0xA0;
@@ -23,14 +41,15 @@ inline constexpr std::uint8_t kFlashCmdChipErase = 0x10;
 inline constexpr std::uint8_t kFlashCmdSectorErase = 0x30;
 inline constexpr std::uint8_t kFlashCmdIdEntry = 0x90;
 inline constexpr std::uint8_t kFlashCmdReset = 0xF0;
-inline constexpr std::uint8_t kFlashMakerId = 0xBF;
+
 // Status while erasing: bit 7 (data polling) reads 0, bit 6 toggles from one window
 // read to the next (a window read is one burst of bus cycles).
 inline constexpr std::uint8_t kFlashToggleBit = 0x40;
 
 class FlashChip : public Chip {
 public:
-    FlashChip(std::vector<std::uint8_t> bytes, const Clock& clock, EraseTiming timing);
+    FlashChip(std::vector<std::uint8_t> bytes, const Clock& clock, EraseTiming timing,
+              FlashKind kind = FlashKind::Sst39sf);
 
     std::uint8_t read(std::uint32_t offset) override;
     WriteEffect write(std::uint32_t offset, std::uint8_t value) override;
@@ -56,6 +75,8 @@ private:
 
     const Clock& clock_;
     EraseTiming timing_;
+    FlashKind kind_;
+    const FlashCommandSet& commands_;
     std::uint32_t command_mask_;
     State state_ = State::Idle;
     State resume_state_ = State::Idle;

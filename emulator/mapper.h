@@ -4,10 +4,15 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
+#include <random>
 
 namespace ziriri::devsim {
 
 inline constexpr std::uint16_t kCpuRegisterBase = 0x8000;
+inline constexpr std::uint16_t kCpuExpansionBase = 0x4020;
+inline constexpr std::uint16_t kCpuRamBase = 0x6000;
+inline constexpr std::uint16_t kCpuRamEnd = 0x8000;
 inline constexpr std::uint32_t kPrgBank8k = 0x2000;
 inline constexpr std::uint32_t kPrgBank16k = 0x4000;
 inline constexpr std::uint32_t kPrgBank32k = 0x8000;
@@ -19,20 +24,53 @@ inline constexpr std::uint32_t kChrBank8k = 0x2000;
 struct BoardGeometry {
     std::uint32_t prg_size = 0;
     std::uint32_t chr_size = 0;
+    bool chr_is_ram = false;
+    std::uint32_t ram_size = 0;
+};
+
+// What the hardware leaves undefined at power-on: random bytes from a seed, so
+// a script that relies on luck fails, and a failure can be replayed. Zero mode
+// gives every register 0 (demos).
+class PowerOnState {
+public:
+    PowerOnState() = default;
+    PowerOnState(std::uint64_t seed, bool zero) : random_(seed), zero_(zero) {}
+    std::uint8_t byte() { return zero_ ? 0 : static_cast<std::uint8_t>(random_()); }
+
+private:
+    std::mt19937_64 random_{0};
+    bool zero_ = true;
 };
 
 class Mapper {
 public:
     virtual ~Mapper() = default;
-    virtual void power_on() = 0;
-    // A CPU write at 0x8000-0xFFFF.
+    // Registers whose power-on contents the hardware does not define take
+    // their values from state.
+    virtual void power_on(PowerOnState& state) = 0;
+    // A CPU write at an address the board decodes (see decodes_write).
     virtual void write_register(std::uint16_t address, std::uint8_t value) = 0;
+    // Discrete-logic boards have no register of their own: a write meets the
+    // ROM on the data bus, and the latch takes the AND of both.
+    virtual bool bus_conflicts() const { return false; }
+    virtual bool decodes_write(std::uint16_t address) const { return address >= kCpuRegisterBase; }
     // Offset into the PRG chip of CPU address 0x8000-0xFFFF.
     virtual std::uint32_t prg_offset(std::uint16_t address) const = 0;
     // Offset into the CHR chip of PPU address 0x0000-0x1FFF.
     virtual std::uint32_t chr_offset(std::uint16_t address) const = 0;
+    // Offset into the board's PRG RAM of CPU address 0x6000-0x7FFF, or nothing
+    // while the RAM is disabled or absent there.
+    virtual std::optional<std::uint32_t> ram_offset(std::uint16_t address) const
+    {
+        if (address < kCpuRamBase || address >= kCpuRamEnd || !ram_readable())
+            return std::nullopt;
+        return address - kCpuRamBase;
+    }
     virtual bool ram_readable() const { return true; }
-    virtual bool ram_writable() const { return true; }
+    virtual bool ram_writable() const { return ram_readable(); }
+    // A byte the board itself drives at 0x4020-0x7FFF (a register or RAM inside
+    // the mapper chip); nothing means the bus is left to the RAM or open.
+    virtual std::optional<std::uint8_t> read_internal(std::uint16_t) { return std::nullopt; }
 };
 
 std::unique_ptr<Mapper> make_nrom(BoardGeometry geometry);

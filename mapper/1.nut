@@ -1,7 +1,14 @@
 // Mapper 1: SxROM boards with the MMC1 (SNROM, SLROM, SGROM, SUROM, ...), up
 // to 512 KiB PRG, 128 KiB CHR and 8 KiB battery-backed RAM at $6000.
 // The MMC1 takes each register value one bit at a time: five writes, lowest
-// bit first, the fifth one naming the register by its address.
+// bit first, the fifth one naming the register by its address. Nothing of it
+// is defined at power-on, so every job resets the serial port and sets every
+// register before it relies on one.
+// The save RAM is disabled by bit 4 of the PRG register (MMC1B) and, on
+// SNROM, by bit 4 of the CHR registers; the save jobs clear both and set
+// them again afterwards, so the RAM is guarded while the cartridge is out.
+
+board <- { name = "SxROM (MMC1)", prg_max = 0x80000, chr_max = 0x20000, ram_max = 0x2000 };
 
 const REG_CONTROL = 0x8000;
 const REG_CHR_0 = 0xA000;
@@ -11,8 +18,9 @@ const REG_PRG = 0xE000;
 const SHIFT_RESET = 0x80;
 // 16 KiB PRG banks switched at $8000, last bank fixed at $C000, 8 KiB CHR banks.
 const CONTROL_MODE = 0x0C;
-// Bit 4 of the PRG register disables the RAM; every bank value keeps it clear.
 const PRG_BANK_MASK = 0x0F;
+const PRG_RAM_DISABLE = 0x10;
+const CHR_RAM_DISABLE = 0x10;
 
 const PRG_WINDOW = 0x8000;
 const PRG_BANK_SIZE = 0x4000;
@@ -26,24 +34,31 @@ const RAM_WINDOW = 0x6000;
 
 function mmc1_write(d, register, value)
 {
-    cpu_write(d, register, SHIFT_RESET,
-                 register, value & 1, register, (value >> 1) & 1, register, (value >> 2) & 1,
+    cpu_write(d, register, value & 1, register, (value >> 1) & 1, register, (value >> 2) & 1,
                  register, (value >> 3) & 1, register, (value >> 4) & 1);
 }
 
-function select_prg(d, bank)
+// Every register to a known value; the PRG register last, as it also holds
+// the RAM enable.
+function set_registers(d, chr0, chr1, prg)
 {
+    cpu_write(d, REG_CONTROL, SHIFT_RESET);
     mmc1_write(d, REG_CONTROL, CONTROL_MODE);
-    mmc1_write(d, REG_PRG, bank & PRG_BANK_MASK);
+    mmc1_write(d, REG_CHR_0, chr0);
+    mmc1_write(d, REG_CHR_1, chr1);
+    mmc1_write(d, REG_PRG, prg);
 }
 
 function cpu_dump(d, size, crc)
 {
+    if (size > board.prg_max)
+        throw "MMC1 boards hold at most 512 KiB of PRG";
     local halves = size > PRG_BANKS_PER_HALF * PRG_BANK_SIZE;
+    set_registers(d, 0, 0, PRG_RAM_DISABLE);
     for (local bank = 0; bank * PRG_BANK_SIZE < size; bank++) {
         if (halves && bank % PRG_BANKS_PER_HALF == 0)
             mmc1_write(d, REG_CHR_0, bank < PRG_BANKS_PER_HALF ? 0 : CHR_PRG_UPPER_HALF);
-        select_prg(d, bank);
+        mmc1_write(d, REG_PRG, (bank & PRG_BANK_MASK) | PRG_RAM_DISABLE);
         cpu_read(d, PRG_WINDOW, PRG_BANK_SIZE);
     }
 }
@@ -51,15 +66,21 @@ function cpu_dump(d, size, crc)
 // In 8 KiB mode the CHR register ignores its lowest bit: it counts 4 KiB.
 function ppu_dump(d, size, crc)
 {
-    mmc1_write(d, REG_CONTROL, CONTROL_MODE);
+    if (size > board.chr_max)
+        throw "MMC1 boards hold at most 128 KiB of CHR";
+    set_registers(d, 0, 0, PRG_RAM_DISABLE);
     for (local bank = 0; bank * CHR_BANK_SIZE < size; bank++) {
         mmc1_write(d, REG_CHR_0, bank * 2);
         ppu_read(d, CHR_WINDOW, CHR_BANK_SIZE);
     }
 }
 
+// The same call reads or writes the RAM, whichever the job is.
 function ram_dump(d, size, unused)
 {
-    select_prg(d, 0);
+    if (size > board.ram_max)
+        throw "MMC1 boards hold at most 8 KiB of save RAM at $6000";
+    set_registers(d, 0, 0, 0);
     ram_read_write(d, RAM_WINDOW, size);
+    set_registers(d, CHR_RAM_DISABLE, CHR_RAM_DISABLE, PRG_RAM_DISABLE);
 }

@@ -2,9 +2,13 @@
 // 512 KiB PRG, 256 KiB CHR and 8 KiB battery-backed RAM at $6000, and
 // MMC3-layout flash boards with JEDEC flash chips for PRG and CHR.
 // Banks are set through R0..R7: write the register number to $8000, then the
-// bank to $8001. With the mode bits left clear, R6 and R7 map 8 KiB PRG banks
-// at $8000 and $A000, R0 and R1 map 2 KiB CHR banks at PPU $0000 and $0800,
-// R2..R5 map 1 KiB CHR banks at PPU $1000..$1C00.
+// bank to $8001. The mode bits of $8000 stay clear, so R6 and R7 map 8 KiB
+// PRG banks at $8000 and $A000, the second-last bank sits at $C000 and the
+// last at $E000; R0 and R1 map 2 KiB CHR banks at PPU $0000 and $0800,
+// R2..R5 map 1 KiB CHR banks at PPU $1000..$1C00. Nothing of the MMC3 is
+// defined at power-on, so each job sets what it relies on.
+
+board <- { name = "TxROM (MMC3)", prg_max = 0x80000, chr_max = 0x40000, ram_max = 0x2000 };
 
 const REG_BANK_SELECT = 0x8000;
 const REG_BANK_DATA = 0x8001;
@@ -24,20 +28,27 @@ const RAM_DISABLE = 0x00;
 
 const PRG_WINDOW = 0x8000;
 const PRG_STEP = 0x4000;
+const PRG_BANK = 0x2000;
 const CHR_WINDOW = 0x0000;
 const CHR_STEP = 0x2000;
 const RAM_WINDOW = 0x6000;
 
-// Flash chips: the JEDEC command addresses 0x5555 and 0x2AAA are reached by
-// mapping the banks that hold them.
-const PRG_UNLOCK_BANK_1 = 2;     // chip 0x4000-0x5FFF at $8000 through R6
-const PRG_UNLOCK_BANK_2 = 1;     // chip 0x2000-0x3FFF at $A000 through R7
-const PRG_UNLOCK_1 = 0x9555;
+// Flash chips: the command addresses must reach the chip while data banks
+// move. On the PRG chip the fixed second-last bank (a bank number 2 modulo 4
+// on every chip of 32 KiB or more) holds 0x5555 at $D555, and R7 = 1 puts
+// 0x2AAA at $AAAA; data goes through R6 at $8000. On the CHR chip R2 and R3
+// keep 0x5555 at PPU $1155 and 0x2AAA at $16AA; data goes through R0 and R1.
+// Chips that decode fewer address lines (0x555/0x2AA) find their commands at
+// the same addresses.
+const PRG_UNLOCK_1 = 0xD555;
 const PRG_UNLOCK_2 = 0xAAAA;
-const CHR_UNLOCK_BANK_1 = 0x15;  // chip 0x5400-0x57FF at PPU $1000 through R2
-const CHR_UNLOCK_BANK_2 = 0x0A;  // chip 0x2800-0x2BFF at PPU $1400 through R3
+const PRG_UNLOCK_BANK_2 = 1;
 const CHR_UNLOCK_1 = 0x1155;
 const CHR_UNLOCK_2 = 0x16AA;
+const CHR_UNLOCK_BANK_1 = 0x15;
+const CHR_UNLOCK_BANK_2 = 0x0A;
+const CHR_FLASH_STEP = 0x1000;
+const PRG_POLL = 0xE000;
 
 // 16 KiB of PRG at $8000: the 8 KiB banks 2n and 2n + 1.
 function map_prg(d, step)
@@ -60,6 +71,8 @@ function map_chr(d, step)
 
 function cpu_dump(d, size, crc)
 {
+    if (size > board.prg_max)
+        throw "MMC3 boards hold at most 512 KiB of PRG";
     for (local step = 0; step * PRG_STEP < size; step++) {
         map_prg(d, step);
         cpu_read(d, PRG_WINDOW, PRG_STEP);
@@ -68,6 +81,8 @@ function cpu_dump(d, size, crc)
 
 function ppu_dump(d, size, crc)
 {
+    if (size > board.chr_max)
+        throw "MMC3 boards hold at most 256 KiB of CHR";
     for (local step = 0; step * CHR_STEP < size; step++) {
         map_chr(d, step);
         ppu_read(d, CHR_WINDOW, CHR_STEP);
@@ -77,40 +92,100 @@ function ppu_dump(d, size, crc)
 // The same call reads or writes the RAM, whichever the job is.
 function ram_dump(d, size, unused)
 {
+    if (size > board.ram_max)
+        throw "MMC3 boards hold at most 8 KiB of save RAM";
     cpu_write(d, REG_RAM_PROTECT, RAM_ENABLE);
     ram_read_write(d, RAM_WINDOW, size);
     cpu_write(d, REG_RAM_PROTECT, RAM_DISABLE);
 }
 
+// JEDEC identification: maker and device code give the chip's size.
+function flash_size(maker, device)
+{
+    local sizes = { [0xBF] = { [0xB5] = 0x20000, [0xB6] = 0x40000, [0xB7] = 0x80000 },
+                    [0x01] = { [0x20] = 0x20000, [0xB0] = 0x40000, [0x34] = 0x40000, [0xA4] = 0x80000 } };
+    if (!(maker in sizes) || !(device in sizes[maker]))
+        return null;
+    return sizes[maker][device];
+}
+
+// The size of the chip that answers the ID command, or an error before
+// anything is erased. A mask ROM reads the same with and without the command.
+function identify(before, id, kind, size)
+{
+    local chip = flash_size(id[0], id[1]);
+    if (chip == null || (id[0] == before[0] && id[1] == before[1]))
+        throw "no " + kind + " flash chip answered the ID command: this is not a rewritable cartridge";
+    if (size > chip)
+        throw "the image's " + kind + " (" + size / 1024 + " KiB) is larger than the flash chip (" + chip / 1024 + " KiB)";
+    return chip;
+}
+
+function map_prg_unlock(d)
+{
+    cpu_write(d, REG_BANK_SELECT, R7, REG_BANK_DATA, PRG_UNLOCK_BANK_2);
+}
+
+function map_chr_unlock(d)
+{
+    cpu_write(d, REG_BANK_SELECT, R2, REG_BANK_DATA, CHR_UNLOCK_BANK_1,
+                 REG_BANK_SELECT, R3, REG_BANK_DATA, CHR_UNLOCK_BANK_2);
+}
+
+prg_chip <- 0;
+chr_chip <- 0;
+
 function cpu_erase(d, size, unused)
 {
+    if (size > board.prg_max)
+        throw "MMC3 boards hold at most 512 KiB of PRG";
     flash_configure(d, PRG_UNLOCK_1, PRG_UNLOCK_2, CHR_UNLOCK_1, CHR_UNLOCK_2);
-    cpu_write(d, REG_BANK_SELECT, R6, REG_BANK_DATA, PRG_UNLOCK_BANK_1,
-                 REG_BANK_SELECT, R7, REG_BANK_DATA, PRG_UNLOCK_BANK_2);
+    map_prg_unlock(d);
+    local before = cpu_peek(d, PRG_POLL, 2);
+    cpu_write_flash(d, PRG_UNLOCK_1, 0xAA, PRG_UNLOCK_2, 0x55, PRG_UNLOCK_1, 0x90);
+    local id = cpu_peek(d, PRG_POLL, 2);
+    cpu_write_flash(d, PRG_UNLOCK_1, 0xF0);
+    prg_chip = identify(before, id, "PRG", size);
     cpu_write_flash(d, PRG_UNLOCK_1, 0xAA, PRG_UNLOCK_2, 0x55, PRG_UNLOCK_1, 0x80,
                        PRG_UNLOCK_1, 0xAA, PRG_UNLOCK_2, 0x55, PRG_UNLOCK_1, 0x10);
 }
 
 function ppu_erase(d, size, unused)
 {
-    cpu_write(d, REG_BANK_SELECT, R2, REG_BANK_DATA, CHR_UNLOCK_BANK_1,
-                 REG_BANK_SELECT, R3, REG_BANK_DATA, CHR_UNLOCK_BANK_2);
+    if (size > board.chr_max)
+        throw "MMC3 boards hold at most 256 KiB of CHR";
+    map_chr_unlock(d);
+    local before = ppu_peek(d, CHR_WINDOW, 2);
+    ppu_write(d, CHR_UNLOCK_1, 0xAA, CHR_UNLOCK_2, 0x55, CHR_UNLOCK_1, 0x90);
+    local id = ppu_peek(d, CHR_WINDOW, 2);
+    ppu_write(d, CHR_UNLOCK_1, 0xF0);
+    chr_chip = identify(before, id, "CHR", size);
     ppu_write(d, CHR_UNLOCK_1, 0xAA, CHR_UNLOCK_2, 0x55, CHR_UNLOCK_1, 0x80,
                  CHR_UNLOCK_1, 0xAA, CHR_UNLOCK_2, 0x55, CHR_UNLOCK_1, 0x10);
 }
 
+// A smaller image fills the chip in copies, so the fixed last banks, where
+// the board starts, hold the image's last banks.
 function cpu_flash(d, size, unused)
 {
-    for (local step = 0; step * PRG_STEP < size; step++) {
-        map_prg(d, step);
-        prg_flash(d, PRG_WINDOW, PRG_STEP);
+    map_prg_unlock(d);
+    for (local at = 0; at < prg_chip; at += PRG_BANK) {
+        if (at > 0 && at % size == 0)
+            prg_rewind(d, size);
+        cpu_write(d, REG_BANK_SELECT, R6, REG_BANK_DATA, at / PRG_BANK);
+        prg_flash(d, PRG_WINDOW, PRG_BANK);
     }
 }
 
 function ppu_flash(d, size, unused)
 {
-    for (local step = 0; step * CHR_STEP < size; step++) {
-        map_chr(d, step);
-        chr_flash(d, CHR_WINDOW, CHR_STEP);
+    map_chr_unlock(d);
+    for (local at = 0; at < chr_chip; at += CHR_FLASH_STEP) {
+        if (at > 0 && at % size == 0)
+            chr_rewind(d, size);
+        local first = at / 0x400;
+        cpu_write(d, REG_BANK_SELECT, R0, REG_BANK_DATA, first,
+                     REG_BANK_SELECT, R1, REG_BANK_DATA, first + 2);
+        chr_flash(d, CHR_WINDOW, CHR_FLASH_STEP);
     }
 }

@@ -1,20 +1,35 @@
 // Mapper 7: AxROM boards (ANROM, AMROM, AOROM) with up to 256 KiB PRG in
-// 32 KiB banks and CHR-RAM. Any write to $8000-$FFFF selects the PRG bank
-// with its low three bits; bit 4 picks the one-screen nametable.
+// 32 KiB banks and CHR-RAM. A write anywhere in $8000-$FFFF selects the PRG
+// bank with its low three bits; bit 4 picks the one-screen nametable.
+// No bank is fixed, and the latch powers on undefined. On boards with bus
+// conflicts the latch takes the AND of the written value and the ROM byte,
+// so each bank number goes to an address where the bank being left holds a
+// byte with all of the number's bits set.
 
-const REG_BANK = 0x8000;
+board <- { name = "AxROM", prg_max = 0x40000, chr_max = 0, ram_max = 0 };
 
 const PRG_WINDOW = 0x8000;
 const PRG_BANK_SIZE = 0x8000;
+const BUS_END = 0x10000;
+const SEARCH_STEP = 0x200;
 
-function read_prg_bank(d, bank)
+// An address in [start, end) whose ROM byte lets value through unchanged.
+function latch_address(d, start, end, value)
 {
-    cpu_write(d, REG_BANK, bank);
-    cpu_read(d, PRG_WINDOW, PRG_BANK_SIZE);
+    for (local block = start; block < end; block += SEARCH_STEP) {
+        foreach (i, byte in cpu_peek(d, block, SEARCH_STEP))
+            if ((byte & value) == value)
+                return block + i;
+    }
+    throw "bus conflict: no ROM byte lets bank " + value + " through, so this board cannot be switched safely";
 }
 
 function cpu_dump(d, size, crc)
 {
-    for (local bank = 0; bank * PRG_BANK_SIZE < size; bank++)
-        read_prg_bank(d, bank);
+    if (size > board.prg_max)
+        throw "AxROM holds at most 256 KiB of PRG";
+    for (local bank = 0; bank * PRG_BANK_SIZE < size; bank++) {
+        cpu_write(d, latch_address(d, PRG_WINDOW, BUS_END, bank), bank);
+        cpu_read(d, PRG_WINDOW, PRG_BANK_SIZE);
+    }
 }

@@ -78,7 +78,8 @@ TEST_F(InfoOnDevice, IdentifiesEveryDemoCartridge)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.image);
-        const InfoResult result = run_on({testing::demo_image(c.image), {}, {}});
+        // AxROM fixes no bank at power-on: only a known power-on state shows its signature.
+        const InfoResult result = run_on({testing::demo_image(c.image), {}, {"--power-on", "zero"}});
         ASSERT_TRUE(result.identified) << result.lines.join(" | ").toStdString();
         EXPECT_EQ(result.lines.value(1), c.title);
     }

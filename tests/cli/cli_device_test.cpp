@@ -187,19 +187,15 @@ TEST_F(CliOnDevice, ReadRamWriteRamBacksUpAndReadsBack)
     EXPECT_EQ(read_file(path("check.sav")), wanted);
 }
 
-TEST_F(CliOnDevice, ReadBackCatchesASaveSizeLargerThanTheCartridges)
+TEST_F(CliOnDevice, ASaveSizeLargerThanTheBoardsIsRefused)
 {
     if (!mount(demo_image("mmc3.nes")))
         return;
-    // The upper 8 KiB land above the 8 KiB save memory and cannot be read back.
     ASSERT_TRUE(write_file(path("big.sav"), save_pattern(16384, 4)));
     const CliRun write = cli({"write-ram", path("big.sav"), "--mapper", "4", "--ram", "16K"});
     EXPECT_EQ(write.exit_code, 1);
-    EXPECT_TRUE(write.out.contains(QStringLiteral("WRITE NOT VERIFIED: the save memory differs from ") +
-                                   path("big.sav") + QStringLiteral(" in ")))
-        << write.out.toStdString();
-    EXPECT_TRUE(write.out.contains(QStringLiteral("the first at offset 0x2000.\nThe earlier save memory is in ")));
-    EXPECT_TRUE(write.out.endsWith(QStringLiteral(".sav.\n>Operation failure.\n")));
+    EXPECT_TRUE(write.out.contains(QStringLiteral("MMC3 boards hold at most 8 KiB of save RAM"))) << write.out.toStdString();
+    EXPECT_TRUE(write.out.endsWith(QStringLiteral(">Operation failure.\n")));
 }
 
 TEST_F(CliOnDevice, WriteRamRefusesAShortFileBeforeTouchingAnything)

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -51,13 +52,13 @@ const BankCase kBankCases[] = {
     {"nrom_chr", 0, 32 * K, 8 * K, {}, Bus::Ppu, 0x1234, 0x1234},
     {"uxrom_power_on_8000", 2, 128 * K, 0, {}, Bus::Cpu, 0x8000, 0},
     {"uxrom_power_on_E000_last_bank", 2, 128 * K, 0, {}, Bus::Cpu, 0xE000, 7 * 16 * K + 0x2000},
-    {"uxrom_switch_8000", 2, 128 * K, 0, {{0x8000, 3}}, Bus::Cpu, 0x8123, 3 * 16 * K + 0x123},
-    {"uxrom_switch_keeps_C000", 2, 128 * K, 0, {{0x8000, 3}}, Bus::Cpu, 0xC000, 7 * 16 * K},
-    {"cnrom_prg_fixed", 3, 32 * K, 32 * K, {{0x8000, 2}}, Bus::Cpu, 0xE000, 0x6000},
+    {"uxrom_switch_8000", 2, 128 * K, 0, {{test::kLatchAddress, 3}}, Bus::Cpu, 0x8123, 3 * 16 * K + 0x123},
+    {"uxrom_switch_keeps_C000", 2, 128 * K, 0, {{test::kLatchAddress, 3}}, Bus::Cpu, 0xC000, 7 * 16 * K},
+    {"cnrom_prg_fixed", 3, 32 * K, 32 * K, {{test::kLatchAddress, 2}}, Bus::Cpu, 0xE000, 0x6000},
     {"cnrom_power_on_chr", 3, 32 * K, 32 * K, {}, Bus::Ppu, 0x0100, 0x0100},
-    {"cnrom_switch_chr", 3, 32 * K, 32 * K, {{0x8000, 2}}, Bus::Ppu, 0x0100, 2 * 8 * K + 0x100},
+    {"cnrom_switch_chr", 3, 32 * K, 32 * K, {{test::kLatchAddress, 2}}, Bus::Ppu, 0x0100, 2 * 8 * K + 0x100},
     {"axrom_power_on_E000", 7, 128 * K, 0, {}, Bus::Cpu, 0xE000, 0x6000},
-    {"axrom_switch_ignores_mirroring_bit", 7, 128 * K, 0, {{0x8000, 0x13}}, Bus::Cpu, 0x8000, 3 * 32 * K},
+    {"axrom_switch_ignores_mirroring_bit", 7, 128 * K, 0, {{test::kLatchAddress, 0x13}}, Bus::Cpu, 0x8000, 3 * 32 * K},
     {"mmc1_power_on_E000_last_bank", 1, 128 * K, 32 * K, {}, Bus::Cpu, 0xE000, 7 * 16 * K + 0x2000},
     {"mmc1_power_on_8000_bank0", 1, 128 * K, 32 * K, {}, Bus::Cpu, 0x8000, 0},
     {"mmc1_prg_16k_low", 1, 128 * K, 32 * K, mmc1(0xE000, 5), Bus::Cpu, 0x8010, 5 * 16 * K + 0x10},
@@ -81,7 +82,7 @@ const BankCase kBankCases[] = {
      join({{0xE000, 1}, {0xE000, 1}, {0xE000, 0x80}}, mmc1(0xE000, 2)), Bus::Cpu, 0x8000, 2 * 16 * K},
     {"mmc3_power_on_E000_last", 4, 256 * K, 128 * K, {}, Bus::Cpu, 0xE000, 31 * 8 * K},
     {"mmc3_power_on_C000_second_last", 4, 256 * K, 128 * K, {}, Bus::Cpu, 0xC000, 30 * 8 * K},
-    {"mmc3_power_on_A000_r7", 4, 256 * K, 128 * K, {}, Bus::Cpu, 0xA000, 1 * 8 * K},
+    {"mmc3_zero_power_on_A000_r7", 4, 256 * K, 128 * K, {}, Bus::Cpu, 0xA000, 0},
     {"mmc3_r6_at_8000", 4, 256 * K, 128 * K, {{0x8000, 6}, {0x8001, 9}}, Bus::Cpu, 0x8123, 9 * 8 * K + 0x123},
     {"mmc3_r7_at_A000", 4, 256 * K, 128 * K, {{0x8000, 7}, {0x8001, 12}}, Bus::Cpu, 0xA000, 12 * 8 * K},
     {"mmc3_prg_mode1_r6_at_C000", 4, 256 * K, 128 * K, {{0x8000, 0x46}, {0x8001, 9}}, Bus::Cpu, 0xC000, 9 * 8 * K},
@@ -102,7 +103,7 @@ TEST_P(BankSwitching, ReadsTheExpectedChipOffset)
 {
     const BankCase& c = GetParam();
     std::string error;
-    auto cart = Cartridge::from_image(patterned_image(c.mapper, c.prg, c.chr), &error);
+    auto cart = Cartridge::from_image(test::latch_friendly(patterned_image(c.mapper, c.prg, c.chr)), &error);
     ASSERT_TRUE(cart) << error;
     for (const auto& [address, value] : c.writes)
         cart->cpu_write(address, value);
@@ -117,14 +118,24 @@ TEST_P(BankSwitching, ReadsTheExpectedChipOffset)
 INSTANTIATE_TEST_SUITE_P(Boards, BankSwitching, ::testing::ValuesIn(kBankCases),
                          [](const ::testing::TestParamInfo<BankCase>& info) { return std::string(info.param.name); });
 
-TEST(Boards, PowerOnUndoesBankSwitches)
+// The bank a UxROM board shows at 0x8000 after power-on with a seed.
+std::uint8_t uxrom_power_on_byte(std::uint64_t seed)
 {
     std::string error;
-    auto cart = Cartridge::from_image(patterned_image(7, 128 * K, 0), &error);
-    ASSERT_TRUE(cart);
-    cart->cpu_write(0x8000, 2);
-    cart->power_on();
-    EXPECT_EQ(cart->cpu_read(0x8000), pattern(0, test::kPrgSalt));
+    auto cart = Cartridge::from_image(patterned_image(2, 256 * K, 0), &error);
+    PowerOnState state(seed, false);
+    cart->power_on(state);
+    return cart->cpu_read(0x8000);
+}
+
+TEST(Boards, PowerOnStateComesFromTheSeed)
+{
+    std::set<std::uint8_t> seen;
+    for (std::uint64_t seed = 1; seed <= 16; ++seed) {
+        seen.insert(uxrom_power_on_byte(seed));
+        EXPECT_EQ(uxrom_power_on_byte(seed), uxrom_power_on_byte(seed)) << "seed " << seed;
+    }
+    EXPECT_GT(seen.size(), 4u);
 }
 
 TEST(Boards, OpenBusOutsideTheChips)
@@ -132,9 +143,41 @@ TEST(Boards, OpenBusOutsideTheChips)
     std::string error;
     auto cart = Cartridge::from_image(patterned_image(0, 32 * K, 8 * K), &error);
     ASSERT_TRUE(cart);
-    EXPECT_EQ(cart->cpu_read(0x4020), kOpenBus);
-    EXPECT_EQ(cart->cpu_read(0x6000), kOpenBus);  // no RAM on NROM
+    EXPECT_EQ(cart->cpu_read(0x4020), 0x40);
+    EXPECT_EQ(cart->cpu_read(0x6000), 0x60);  // no RAM on NROM
+    EXPECT_EQ(cart->cpu_read(0x7FFF), 0x7F);
     EXPECT_EQ(cart->ppu_read(0x2000), kOpenBus);
+}
+
+// The latch of a discrete board takes the AND of the written value and the
+// byte the ROM drives at that address.
+TEST(Boards, DiscreteLatchesSeeBusConflicts)
+{
+    const struct {
+        int mapper;
+        std::size_t chr;
+        std::uint8_t rom;
+        std::uint8_t written;
+        Bus bus;
+        std::uint16_t address;
+        std::uint32_t expected_offset;
+    } cases[] = {
+        {2, 0, 0xFF, 3, Bus::Cpu, 0x8000, 3 * 16 * K},        {2, 0, 0x01, 3, Bus::Cpu, 0x8000, 1 * 16 * K},
+        {2, 0, 0x06, 7, Bus::Cpu, 0x8000, 6 * 16 * K},        {3, 32 * K, 0x02, 3, Bus::Ppu, 0x0000, 2 * 8 * K},
+        {3, 32 * K, 0xFF, 3, Bus::Ppu, 0x0000, 3 * 8 * K},    {7, 0, 0x10, 3, Bus::Cpu, 0x8000, 0},
+        {7, 0, 0xF3, 3, Bus::Cpu, 0x8000, 3 * 32 * K},
+    };
+    for (const auto& c : cases) {
+        InesImage image = patterned_image(c.mapper, 128 * K, c.chr);
+        image.prg[0x0200] = c.rom;  // bank 0 at power-on on all three boards
+        std::string error;
+        auto cart = Cartridge::from_image(image, &error);
+        ASSERT_TRUE(cart) << error;
+        cart->cpu_write(0x8200, c.written);
+        const std::uint32_t salt = c.bus == Bus::Cpu ? test::kPrgSalt : test::kChrSalt;
+        const std::uint8_t got = c.bus == Bus::Cpu ? cart->cpu_read(c.address) : cart->ppu_read(c.address);
+        EXPECT_EQ(got, pattern(c.expected_offset, salt)) << "mapper " << c.mapper << " rom " << int(c.rom);
+    }
 }
 
 TEST(Boards, ChrRamWhenTheImageHasNoChr)
@@ -179,12 +222,17 @@ struct RamCase {
     std::vector<std::pair<std::uint16_t, std::uint8_t>> setup;
     bool readable;
     bool writable;
+    std::size_t chr = 32 * K;
 };
 
 const RamCase kRamCases[] = {
-    {"mmc1_power_on_enabled", 1, {}, true, true},
+    {"mmc1_zero_power_on_enabled", 1, {}, true, true},
     {"mmc1_prg_bit4_disables", 1, mmc1(0xE000, 0x10), false, false},
     {"mmc1_prg_bit4_clear_enables", 1, join(mmc1(0xE000, 0x10), mmc1(0xE000, 0x00)), true, true},
+    {"snrom_chr0_bit4_disables", 1, mmc1(0xA000, 0x10), false, false, 0},
+    {"snrom_chr1_bit4_ignored_in_8k_mode", 1, mmc1(0xC000, 0x10), true, true, 0},
+    {"snrom_chr1_bit4_disables_in_4k_mode", 1, join(mmc1(0x8000, 0x1C), mmc1(0xC000, 0x10)), false, false, 0},
+    {"sxrom_with_chr_rom_ignores_chr_bit4", 1, mmc1(0xA000, 0x10), true, true},
     {"mmc3_power_on_disabled", 4, {}, false, false},
     {"mmc3_enabled", 4, {{0xA001, 0x80}}, true, true},
     {"mmc3_write_protected", 4, {{0xA001, 0xC0}}, true, false},
@@ -197,7 +245,7 @@ TEST_P(BatteryRam, HonoursTheEnableBits)
 {
     const RamCase& c = GetParam();
     std::string error;
-    auto cart = Cartridge::from_image(patterned_image(c.mapper, 128 * K, 32 * K, true), &error);
+    auto cart = Cartridge::from_image(patterned_image(c.mapper, 128 * K, c.chr, true), &error);
     ASSERT_TRUE(cart) << error;
     ASSERT_TRUE(cart->has_battery_ram());
     cart->ram()[0x123] = 0x11;
@@ -205,7 +253,7 @@ TEST_P(BatteryRam, HonoursTheEnableBits)
         cart->cpu_write(address, value);
     cart->cpu_write(0x6123, 0x99);
     EXPECT_EQ(cart->ram()[0x123], c.writable ? 0x99 : 0x11);
-    EXPECT_EQ(cart->cpu_read(0x6123), c.readable ? cart->ram()[0x123] : kOpenBus);
+    EXPECT_EQ(cart->cpu_read(0x6123), c.readable ? cart->ram()[0x123] : cpu_open_bus(0x6123));
 }
 
 INSTANTIATE_TEST_SUITE_P(Boards, BatteryRam, ::testing::ValuesIn(kRamCases),

@@ -28,7 +28,7 @@ protected:
     void start_board(int mapper, std::uint32_t prg, std::uint32_t chr, DeviceConfig config = {}, bool battery = false)
     {
         std::string error;
-        auto cart = Cartridge::from_image(patterned_image(mapper, prg, chr, battery), &error);
+        auto cart = Cartridge::from_image(latch_friendly(patterned_image(mapper, prg, chr, battery)), &error);
         ASSERT_TRUE(cart) << error;
         start(std::move(cart), config);
     }
@@ -47,7 +47,12 @@ protected:
         bytes.resize(got < 0 ? 0 : static_cast<std::size_t>(got));
         return bytes;
     }
-    std::uint8_t bus(std::uint16_t address) { return read(DeviceFile::Window, address, 1).at(0); }
+    // The device reads whole blocks from a block boundary.
+    std::uint8_t bus(std::uint16_t address)
+    {
+        const std::uint16_t block = address & ~0x1FF;
+        return read(DeviceFile::Window, block, kReadBlock).at(address - block);
+    }
     std::vector<std::uint8_t> key()
     {
         const auto& reply = device_->key_reply();
@@ -87,17 +92,39 @@ TEST_F(DeviceTest, SlotReadsOpenBusUntilInit)
 TEST_F(DeviceTest, WritesBeforeInitAreIgnored)
 {
     start_board(2, 128 * K, 0);
-    run({cpu_write(0x8000, 3), init()});
+    run({cpu_write(kLatchAddress, 3), init()});
     EXPECT_EQ(bus(0x8000), pattern(0, kPrgSalt));
 }
 
-TEST_F(DeviceTest, InitPowerCyclesTheBoard)
+TEST_F(DeviceTest, InitKeepsTheBoardsRegisters)
 {
     start_board(2, 128 * K, 0);
-    run({init(), cpu_write(0x8000, 3)});
+    run({init(), cpu_write(kLatchAddress, 3)});
     EXPECT_EQ(bus(0x8000), pattern(3 * 16 * K, kPrgSalt));
     run({init()});
-    EXPECT_EQ(bus(0x8000), pattern(0, kPrgSalt));
+    EXPECT_EQ(bus(0x8000), pattern(3 * 16 * K, kPrgSalt));
+}
+
+TEST_F(DeviceTest, ReadsMustCoverWholeBlocks)
+{
+    start_board(0, 32 * K, 8 * K);
+    run({init()});
+    const struct {
+        std::uint64_t offset;
+        std::size_t count;
+        long expected;
+    } cases[] = {
+        {0x8000, 1, 1},         {0x8000, 512, 512},        {0x8000, 1023, 1023},
+        {0x8000, 1536, 1536},   {0x8001, 1, -EINVAL},      {0x81FF, 512, -EINVAL},
+        {0x8000, 1025, -EINVAL}, {0x8200, 4097, -EINVAL},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::uint8_t> bytes(c.count);
+        EXPECT_EQ(device_->read(DeviceFile::Window, c.offset, bytes.data(), c.count), c.expected)
+            << c.offset << " + " << c.count;
+        EXPECT_EQ(device_->read(DeviceFile::Info, c.offset, bytes.data(), c.count), c.expected)
+            << "info " << c.offset << " + " << c.count;
+    }
 }
 
 TEST_F(DeviceTest, WindowSplitsThePpuAndCpuBuses)
@@ -108,7 +135,7 @@ TEST_F(DeviceTest, WindowSplitsThePpuAndCpuBuses)
     ASSERT_EQ(window.size(), kWindowFileSize);
     EXPECT_EQ(window[0x1FFF], pattern(0x1FFF, kChrSalt));
     EXPECT_EQ(window[0x2000], 0xFF);
-    EXPECT_EQ(window[0x5FFF], 0xFF);
+    EXPECT_EQ(window[0x5FFF], 0x5F);  // CPU open bus: the address's high byte
     EXPECT_EQ(window[0x8000], pattern(0, kPrgSalt));
     EXPECT_EQ(window[0xFFFF], pattern(0x7FFF, kPrgSalt));
     EXPECT_EQ(window[0x10000], 0xFF);
@@ -167,7 +194,7 @@ TEST_P(SectorRejection, IsLoggedAndNotExecuted)
 {
     start_board(2, 128 * K, 0);
     run({init()});
-    CommandSector bank = cpu_write(0x8000, 3);
+    CommandSector bank = cpu_write(kLatchAddress, 3);
     GetParam().damage(bank);
     if (GetParam().restamp)
         stamp_sector(bank);
@@ -262,7 +289,7 @@ TEST_F(DeviceTest, FixedKeyOption)
 TEST_F(DeviceTest, ProgramsDecipherUnderTheCurrentKey)
 {
     start_flash(kBoardFlashNrom);
-    run({init(), key_request()});
+    run({init(), key_request(), nrom_flash_configure()});
     std::vector<std::uint8_t> chunk(480);
     for (std::size_t i = 0; i < chunk.size(); ++i)
         chunk[i] = static_cast<std::uint8_t>(i * 3 + 1);
@@ -277,7 +304,7 @@ TEST_F(DeviceTest, ProgramsDecipherUnderTheCurrentKey)
 TEST_F(DeviceTest, ProgramUnderAnOldKeyLandsGarbled)
 {
     start_flash(kBoardFlashNrom);
-    run({init(), key_request()});
+    run({init(), key_request(), nrom_flash_configure()});
     const std::vector<std::uint8_t> old_key = key();
     run({key_request()});
     const std::vector<std::uint8_t> chunk(16, 0x00);
@@ -290,7 +317,7 @@ TEST_F(DeviceTest, ProgramUnderAnOldKeyLandsGarbled)
 TEST_F(DeviceTest, ProgramWrapsAtSixteenBits)
 {
     start_flash(kBoardFlashNrom);
-    run({init()});
+    run({init(), nrom_flash_configure()});
     const std::uint8_t zero_key[kTransferKeySize] = {};
     run({program(CommandOpcode::PrgProgram, 0xFFFE, {0x01, 0x02, 0x03}, zero_key)});
     EXPECT_EQ(bus(0xFFFE), 0x01);
@@ -298,11 +325,35 @@ TEST_F(DeviceTest, ProgramWrapsAtSixteenBits)
     EXPECT_EQ(bus(0x8000), 0xFF);
 }
 
+// Block programs unlock the chip at the configured addresses through the
+// current banking; addresses that miss the chip's command lines program nothing.
+TEST_F(DeviceTest, ProgramsNeedTheConfiguredUnlockAddresses)
+{
+    const std::uint8_t zero_key[kTransferKeySize] = {};
+    const struct {
+        const char* name;
+        std::vector<CommandSector> setup;
+        bool programmed;
+    } cases[] = {
+        {"not configured", {}, false},
+        {"nrom addresses", {nrom_flash_configure()}, true},
+        {"swapped addresses", {flash_configure(0xAAAA, 0xD555, 0x1555, 0x0AAA)}, false},
+        {"mmc3 addresses on nrom", {flash_configure(0x9555, 0xAAAA, 0x1155, 0x16AA)}, false},
+    };
+    for (const auto& c : cases) {
+        start_flash(kBoardFlashNrom);
+        run({init()});
+        run(c.setup);
+        run({program(CommandOpcode::PrgProgram, 0x8000, {0x12}, zero_key)});
+        EXPECT_EQ(bus(0x8000), c.programmed ? 0x12 : 0xFF) << c.name;
+    }
+}
+
 TEST_F(DeviceTest, FlashJobAsAScriptDrivesIt)
 {
     start_flash(kBoardFlashNrom, {}, EraseTiming{Milliseconds(2500), Milliseconds(25), false});
     ASSERT_TRUE(device_->cartridge());
-    run({init(), key_request()});
+    run({init(), key_request(), nrom_flash_configure()});
     // Something to erase first.
     const std::vector<std::uint8_t> old_key = key();
     run({program(CommandOpcode::PrgProgram, 0xE000, std::vector<std::uint8_t>(8, 0x00), old_key.data())});
@@ -325,7 +376,7 @@ TEST_F(DeviceTest, CommandBatchesArriveInPieces)
 {
     start_board(2, 128 * K, 0);
     std::vector<std::uint8_t> bytes;
-    for (const CommandSector& s : {init(), cpu_write(0x8000, 5)})
+    for (const CommandSector& s : {init(), cpu_write(kLatchAddress, 5)})
         bytes.insert(bytes.end(), s.bytes, s.bytes + kSectorSize);
     CommandBatch batch;
     device_->begin_batch(batch);
@@ -363,7 +414,7 @@ TEST_F(DeviceTest, TrailingPartialSectorIsRejected)
 TEST_F(DeviceTest, EmptySlotReadsFFAndStillChecksCommands)
 {
     start(nullptr);
-    run({init(), cpu_write(0x8000, 1)});
+    run({init(), cpu_write(kLatchAddress, 1)});
     EXPECT_EQ(read(DeviceFile::Window, 0x0000, 4), std::vector<std::uint8_t>(4, 0xFF));
     EXPECT_EQ(read(DeviceFile::Window, 0xE000, 4), std::vector<std::uint8_t>(4, 0xFF));
     EXPECT_EQ(read(DeviceFile::Info, kIdentityAt, 1).size(), 1u);
@@ -401,7 +452,7 @@ TEST_F(DeviceTest, CommandWritesFailAfterSomeBatches)
     config.fail_commands_after_batches = 1;
     start_board(2, 128 * K, 0, config);
     const CommandSector first = init();
-    const CommandSector second = cpu_write(0x8000, 3);
+    const CommandSector second = cpu_write(kLatchAddress, 3);
     CommandBatch batch;
     device_->begin_batch(batch);
     EXPECT_EQ(device_->write_batch(batch, 0, first.bytes, kSectorSize), static_cast<long>(kSectorSize));

@@ -137,15 +137,43 @@ TEST_F(FlashChipTest, EraseThatNeverCompletes)
     EXPECT_NE(chip.read(0x6000), 0xFF);
 }
 
-TEST_F(FlashChipTest, SoftwareIdModeAndExit)
+TEST_F(FlashChipTest, SoftwareIdModeAndExitForBothKinds)
 {
-    FlashChip chip = make(256 * K);
-    const std::uint8_t data = chip.read(0x0001);
-    send(chip, unlock_then(0x5555, 0x2AAA, kFlashCmdIdEntry));
-    EXPECT_EQ(chip.read(0x0000), kFlashMakerId);
-    EXPECT_EQ(chip.read(0x0001), 0xB6);
-    chip.write(0x0000, kFlashCmdReset);
-    EXPECT_EQ(chip.read(0x0001), data);
+    const struct {
+        FlashKind kind;
+        std::uint32_t size;
+        std::uint16_t unlock1;
+        std::uint16_t unlock2;
+        std::uint8_t maker;
+        std::uint8_t device;
+    } cases[] = {
+        {FlashKind::Sst39sf, 128 * K, 0x5555, 0x2AAA, 0xBF, 0xB5},
+        {FlashKind::Sst39sf, 512 * K, 0x5555, 0x2AAA, 0xBF, 0xB7},
+        {FlashKind::Am29f, 512 * K, 0x555, 0x2AA, 0x01, 0xA4},
+        {FlashKind::Am29f, 256 * K, 0x7555, 0x22AA, 0x01, 0xB0},  // only A0-A10 decoded
+    };
+    for (const auto& c : cases) {
+        FlashChip chip(test::patterned(c.size, test::kPrgSalt), clock_, EraseTiming{}, c.kind);
+        const std::uint8_t data = chip.read(0x0001);
+        send(chip, unlock_then(c.unlock1, c.unlock2, kFlashCmdIdEntry));
+        EXPECT_EQ(chip.read(0x0000), c.maker) << c.size;
+        EXPECT_EQ(chip.read(0x0001), c.device) << c.size;
+        chip.write(0x0000, kFlashCmdReset);
+        EXPECT_EQ(chip.read(0x0001), data) << c.size;
+    }
+}
+
+TEST_F(FlashChipTest, EachKindIgnoresTheOthersCommandAddresses)
+{
+    FlashChip sst(test::patterned(512 * K, test::kPrgSalt), clock_, EraseTiming{}, FlashKind::Sst39sf);
+    send(sst, unlock_then(0x555, 0x2AA, kFlashCmdIdEntry));
+    EXPECT_FALSE(sst.in_id_mode());
+    FlashChip amd(test::patterned(512 * K, test::kPrgSalt), clock_, EraseTiming{}, FlashKind::Am29f);
+    send(amd, unlock_then(0x5555, 0x2AAA, kFlashCmdIdEntry));
+    EXPECT_TRUE(amd.in_id_mode());  // 0x5555 & 0x7FF is 0x555: the same lines
+    FlashChip amd2(test::patterned(512 * K, test::kPrgSalt), clock_, EraseTiming{}, FlashKind::Am29f);
+    send(amd2, unlock_then(0x5554, 0x2AAA, kFlashCmdIdEntry));
+    EXPECT_FALSE(amd2.in_id_mode());
 }
 
 TEST_F(FlashChipTest, PowerOnDropsAHalfSentSequence)
@@ -206,11 +234,11 @@ TEST_F(FlashBoards, CpuWriteNeverReachesThePrgChip)
 TEST_F(FlashBoards, Mmc3WiringThroughBanks)
 {
     auto cart = board(kBoardFlashMmc3, nullptr, 512 * K, 256 * K);
-    // R6 := 2 puts chip 0x4000 at 0x8000, R7 := 1 puts chip 0x2000 at 0xA000.
-    for (auto [address, value] : {std::pair<std::uint16_t, std::uint8_t>{0x8000, 6}, {0x8001, 2}, {0x8000, 7},
-                                  {0x8001, 1}})
+    // The fixed second-last bank holds chip 0x5555 at 0xD555; R7 := 1 puts chip
+    // 0x2AAA at 0xAAAA.
+    for (auto [address, value] : {std::pair<std::uint16_t, std::uint8_t>{0x8000, 7}, {0x8001, 1}})
         cart->cpu_write(address, value);
-    for (const Cycle& cycle : unlock_then(0x9555, 0xAAAA, kFlashCmdProgram))
+    for (const Cycle& cycle : unlock_then(0xD555, 0xAAAA, kFlashCmdProgram))
         cart->cpu_flash_write(cycle.address, cycle.value);
     cart->cpu_write(0x8000, 6);
     cart->cpu_write(0x8001, 40);
@@ -229,10 +257,11 @@ TEST_F(FlashBoards, Mmc3WiringThroughBanks)
 
 TEST_F(FlashBoards, ImageSeedsTheChips)
 {
+    // A chip holds what was put into it: a 16 KiB image fills half of it.
     const InesImage nrom16 = test::patterned_image(0, 16 * K, 8 * K);
     auto nrom = board(kBoardFlashNrom, &nrom16);
-    EXPECT_EQ(nrom->cpu_read(0xC005), test::pattern(5, test::kPrgSalt));
     EXPECT_EQ(nrom->cpu_read(0x8005), test::pattern(5, test::kPrgSalt));
+    EXPECT_EQ(nrom->cpu_read(0xC005), 0xFF);
     const InesImage mmc3 = test::patterned_image(4, 128 * K, 64 * K);
     auto flash = board(kBoardFlashMmc3, &mmc3);
     EXPECT_EQ(flash->prg().size(), 128 * K);

@@ -166,7 +166,7 @@ TEST_F(FuseTest, LargeBatchCrossesRequestBoundaries)
 
 TEST_F(FuseTest, RejectedSectorIsLogged)
 {
-    auto volume = mount({ziriri::testing::demo_image("uxrom.nes"), "", {}});
+    auto volume = mount({ziriri::testing::demo_image("uxrom.nes"), "", {"--power-on", "zero"}});
     ASSERT_TRUE(volume->ok());
     CommandSector damaged = cpu_write(0x8000, 3);
     damaged.bytes[kSectorCrcAt] ^= 0xFF;
@@ -183,14 +183,15 @@ TEST_F(FuseTest, BatteryRamPersistsAcrossMounts)
     std::filesystem::copy_file(ziriri::testing::demo_image("mmc1.nes"), image,
                                std::filesystem::copy_options::overwrite_existing);
     {
-        auto volume = mount({image, "", {}, false});
+        // At zero power-on the MMC1's RAM is enabled.
+        auto volume = mount({image, "", {"--power-on", "zero"}, false});
         ASSERT_TRUE(volume->ok());
         ASSERT_EQ(send_batch(volume->path(), {init(), cpu_write(0x6010, 0x42)}), 1024);
         EXPECT_TRUE(volume->unmount());
     }
     EXPECT_TRUE(std::filesystem::exists(folder + "/game.sav"));
     {
-        auto volume = mount({image, "", {}, false});
+        auto volume = mount({image, "", {"--power-on", "zero"}, false});
         ASSERT_TRUE(volume->ok());
         ASSERT_EQ(send_batch(volume->path(), {init()}), 512);
         EXPECT_EQ(bus(*volume, 0x6010), 0x42);
@@ -210,7 +211,8 @@ TEST_F(FuseTest, FlashBoardProgramsAndDumpsBack)
     std::vector<std::uint8_t> reply;
     ASSERT_EQ(read_direct(info(*volume), 0, &reply, 16), 16);
     EXPECT_EQ(std::vector<std::uint8_t>(reply.begin(), reply.begin() + 8), std::vector<std::uint8_t>(key, key + 8));
-    ASSERT_EQ(send_batch(volume->path(), {program(CommandOpcode::PrgProgram, 0xE000, chunk, key)}), 512);
+    ASSERT_EQ(send_batch(volume->path(), {nrom_flash_configure(), program(CommandOpcode::PrgProgram, 0xE000, chunk, key)}),
+              1024);
     std::vector<std::uint8_t> dumped;
     ASSERT_EQ(read_direct(window(*volume), 0xE000, &dumped, 480), 480);
     EXPECT_EQ(dumped, chunk);
@@ -229,6 +231,14 @@ TEST_F(FuseTest, Faults)
              std::vector<std::uint8_t> bytes;
              ASSERT_EQ(read_direct(window(v), 0xE000, &bytes, 8192), 8192);
              EXPECT_EQ(bytes, std::vector<std::uint8_t>(8192, 0xFF));
+         }},
+        {"reads off block boundaries", {},
+         [](const DevsimMount& v) {
+             ASSERT_EQ(send_batch(v.path(), {init()}), 512);
+             std::vector<std::uint8_t> bytes;
+             EXPECT_EQ(read_direct(window(v), 0xE001, &bytes, 16), -EINVAL);
+             EXPECT_EQ(read_direct(window(v), 0xE000, &bytes, 1500), -EINVAL);
+             EXPECT_EQ(read_direct(window(v), 0xE000, &bytes, 1536), 1536);
          }},
         {"unstable window", {"--unstable"},
          [](const DevsimMount& v) {
@@ -285,9 +295,9 @@ TEST_F(FuseTest, FlashedChipsAreWrittenBackOnlyWhenAsked)
             args.push_back("--write-back");
         auto volume = mount({image, "flash-nrom", args, false});
         ASSERT_TRUE(volume->ok());
-        ASSERT_EQ(send_batch(volume->path(), {init(), key_request(),
+        ASSERT_EQ(send_batch(volume->path(), {init(), key_request(), nrom_flash_configure(),
                                               program(CommandOpcode::PrgProgram, 0x8000, {0x00, 0x00}, key)}),
-                  3 * 512);
+                  4 * 512);
         EXPECT_TRUE(volume->unmount());
         std::vector<std::uint8_t> after;
         ASSERT_TRUE(read_file(image, &after));

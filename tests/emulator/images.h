@@ -36,4 +36,16 @@ inline InesImage patterned_image(int mapper, std::size_t prg_size, std::size_t c
     return image;
 }
 
+// Discrete-logic latches take the AND of the written value and the ROM byte:
+// tests switch such boards through this address, whose byte in every 16 KiB
+// bank lets any value through.
+inline constexpr std::uint16_t kLatchAddress = 0x8100;
+
+inline InesImage latch_friendly(InesImage image)
+{
+    for (std::size_t at = kLatchAddress - 0x8000; at < image.prg.size(); at += 0x4000)
+        image.prg[at] = 0xFF;
+    return image;
+}
+
 }  // namespace ziriri::devsim::test

@@ -73,6 +73,21 @@ struct Cycle {
     std::uint8_t value;
 };
 
+// FlashConfigure with the four unlock addresses (PRG first, second; CHR first, second).
+inline CommandSector flash_configure(std::uint16_t prg1, std::uint16_t prg2, std::uint16_t chr1, std::uint16_t chr2)
+{
+    const auto lo = [](std::uint16_t v) { return static_cast<std::uint8_t>(v); };
+    const auto hi = [](std::uint16_t v) { return static_cast<std::uint8_t>(v >> 8); };
+    return command(CommandGroup::Cartridge, CommandOpcode::FlashConfigure, 0, 0,
+                   {lo(prg1), hi(prg1), 0, 0, lo(prg2), hi(prg2), 0, 0, lo(chr1), hi(chr1), 0, 0, lo(chr2), hi(chr2), 0, 0});
+}
+
+// The unlock addresses of the flash-nrom board.
+inline CommandSector nrom_flash_configure()
+{
+    return flash_configure(0xD555, 0xAAAA, 0x1555, 0x0AAA);
+}
+
 inline std::vector<Cycle> unlock_then(std::uint16_t at5555, std::uint16_t at2aaa, std::uint8_t command_byte)
 {
     return {{at5555, 0xAA}, {at2aaa, 0x55}, {at5555, command_byte}};
