@@ -158,6 +158,68 @@ TEST(NativeTransfers, ReadsStoreWhatTheBusDelivers)
     EXPECT_EQ(job.worker().chr_pos, 0x200 + 0x10);
 }
 
+// Peeks hand the bus to the script and leave the job's data alone; they are
+// there in every job, since every job may need to look before it writes.
+TEST(NativePeeks, ReturnTheBusAndMoveNoCursor)
+{
+    for (const OperationKind kind : {DumpRom, FlashRom, ReadRam, WriteRam}) {
+        FakeDeviceScope fake;
+        ScriptJob job(kind);
+        const int prg_before = job.worker().prg_pos;
+        const ScriptRun run = run_call(
+            job, "local a = cpu_peek(d, 0x8010, 3); local b = ppu_peek(d, 0x0100, 2);"
+                 "print(a.len() + \" \" + a[0] + \" \" + a[2] + \" \" + b[1])");
+        const QString expected = QString("3 %1 %2 %3").arg(bus_byte(0x8010)).arg(bus_byte(0x8012)).arg(bus_byte(0x0101));
+        EXPECT_TRUE(run.log.contains(expected)) << kind << ": " << run.log.join("|").toStdString();
+        EXPECT_EQ(job.worker().prg_pos, prg_before) << kind;
+        EXPECT_TRUE(run.progress.empty()) << kind;
+    }
+}
+
+TEST(NativePeeks, RefusedOrFailedPeeksRaise)
+{
+    const struct {
+        std::uint32_t read_limit;
+        const char* call;
+        const char* message;
+    } cases[] = {
+        {0xFFFFFFFF, "cpu_peek(d, 0x8000, 0x8001)", "peek is limited to 32768 bytes"},
+        {0xFFFFFFFF, "cpu_peek(d, 0x8000)", "argument number error"},
+        {4, "cpu_peek(d, 0x8000, 16)", "the device did not answer a read"},
+        {0, "ppu_peek(d, 0, 1)", "the device did not answer a read"},
+    };
+    for (const auto& c : cases) {
+        FakeDeviceScope fake;
+        fake.device().read_limit = c.read_limit;
+        ScriptJob job(DumpRom);
+        EXPECT_EQ(raised(run_call(job, c.call)), c.message) << c.call;
+    }
+}
+
+TEST(NativeRewind, MovesTheCursorBackButNotBeforeItsStretch)
+{
+    const struct {
+        const char* call;
+        int prg_after;
+        int chr_after;
+        const char* message;
+    } cases[] = {
+        {"prg_flash(d, 0x8000, 0x20); prg_rewind(d, 0x20); prg_flash(d, 0xC000, 0x20)", 16 + 0x20, 16 + 0x40, ""},
+        {"prg_rewind(d, 1)", 16, 16 + 0x40, "rewind passes the start of the data"},
+        {"chr_flash(d, 0, 0x10); chr_rewind(d, 0x11)", 16, 16 + 0x50, "rewind passes the start of the data"},
+        {"prg_rewind(d, -1)", 16, 16 + 0x40, "rewind passes the start of the data"},
+    };
+    for (const auto& c : cases) {
+        FakeDeviceScope fake;
+        ScriptJob job(FlashRom);
+        job.worker().prg_size = 0x40;
+        job.worker().chr_pos = 16 + 0x40;
+        EXPECT_EQ(raised(run_call(job, c.call)), c.message) << c.call;
+        EXPECT_EQ(job.worker().prg_pos, c.prg_after) << c.call;
+        EXPECT_EQ(job.worker().chr_pos, c.chr_after) << c.call;
+    }
+}
+
 TEST(NativeTransfers, ProgramsTakeTheImageAtTheCursor)
 {
     FakeDeviceScope fake;
