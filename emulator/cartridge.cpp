@@ -6,26 +6,9 @@
 namespace ziriri::devsim {
 namespace {
 
-struct BoardName {
-    int mapper;
-    const char* name;
-};
-
-constexpr BoardName kBoardNames[] = {
-    {0, "NROM"}, {1, "SxROM (MMC1)"}, {2, "UxROM"}, {3, "CNROM"}, {4, "TxROM (MMC3)"}, {7, "AxROM"},
-};
-constexpr int kMmc1 = 1;
 constexpr int kMmc3 = 4;
 constexpr std::uint8_t kErasedByte = 0xFF;
 constexpr std::uint32_t kMinimumMmc3Prg = 2 * kPrgBank8k;
-
-const char* mapper_board_name(int mapper)
-{
-    for (const BoardName& board : kBoardNames)
-        if (board.mapper == mapper)
-            return board.name;
-    return nullptr;
-}
 
 bool sized_for(std::uint32_t size, std::uint32_t unit, std::uint32_t maximum)
 {
@@ -46,8 +29,8 @@ std::vector<std::uint8_t> chip_bytes(const std::vector<std::uint8_t>* source, st
 
 std::unique_ptr<Cartridge> Cartridge::from_image(const InesImage& image, std::string* error)
 {
-    const char* name = mapper_board_name(image.mapper);
-    if (!name) {
+    const BoardEntry* board = board_entry(image.mapper);
+    if (!board) {
         *error = "no board for mapper " + std::to_string(image.mapper);
         return nullptr;
     }
@@ -60,23 +43,25 @@ std::unique_ptr<Cartridge> Cartridge::from_image(const InesImage& image, std::st
         return nullptr;
     }
     std::unique_ptr<Cartridge> cart(new Cartridge);
-    cart->name_ = name;
+    cart->name_ = board->name;
     cart->mapper_number_ = image.mapper;
     cart->mirroring_ = image.mirroring;
-    cart->battery_ = image.battery && (image.mapper == kMmc1 || image.mapper == kMmc3);
+    // Save RAM on any board whose header says it has a battery, or NES 2.0 PRG-RAM.
+    cart->battery_ = image.battery;
+    const std::size_t ram = image.battery || image.nes2 ? ram_size(image) : 0;
+    const std::size_t chr_ram = image.nes2 && image.chr_ram ? image.chr_ram : kChrRamSize;
     const BoardGeometry geometry{static_cast<std::uint32_t>(image.prg.size()),
-                                 static_cast<std::uint32_t>(image.chr.empty() ? kChrRamSize : image.chr.size()),
-                                 image.chr.empty(), cart->battery_ ? static_cast<std::uint32_t>(ram_size(image)) : 0u};
-    cart->mapper_ = make_mapper(image.mapper, geometry);
+                                 static_cast<std::uint32_t>(image.chr.empty() ? chr_ram : image.chr.size()),
+                                 image.chr.empty(), static_cast<std::uint32_t>(ram), image.submapper};
+    cart->mapper_ = board->make(geometry);
     cart->prg_ = std::make_unique<RomChip>(image.prg);
     cart->chr_is_ram_ = image.chr.empty();
     if (cart->chr_is_ram_)
-        cart->chr_ = std::make_unique<RamChip>(std::vector<std::uint8_t>(kChrRamSize, 0));
+        cart->chr_ = std::make_unique<RamChip>(std::vector<std::uint8_t>(geometry.chr_size, 0));
     else
         cart->chr_ = std::make_unique<RomChip>(image.chr);
     cart->ram_units_ = image.ram_units;
-    if (cart->battery_)
-        cart->ram_.assign(ram_size(image), 0);
+    cart->ram_.assign(ram, 0);
     PowerOnState zero;
     cart->power_on(zero);
     return cart;

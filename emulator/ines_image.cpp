@@ -13,6 +13,23 @@ constexpr std::uint8_t kFlagVertical = 0x01;
 constexpr std::uint8_t kFlagBattery = 0x02;
 constexpr std::uint8_t kFlagTrainer = 0x04;
 constexpr std::uint8_t kFlagFourScreen = 0x08;
+constexpr std::uint8_t kNes2Mask = 0x0C;
+constexpr std::uint8_t kNes2Mark = 0x08;
+
+std::size_t shifted_size(std::uint8_t nibble)
+{
+    return nibble ? std::size_t{64} << nibble : 0;
+}
+
+std::uint8_t size_shift(std::size_t size)
+{
+    std::uint8_t shift = 0;
+    while (size > 64 && shift < 15) {
+        size >>= 1;
+        ++shift;
+    }
+    return size ? shift : 0;
+}
 
 }  // namespace
 
@@ -23,8 +40,9 @@ bool parse_ines(const std::vector<std::uint8_t>& bytes, InesImage* image, std::s
         return false;
     }
     const std::uint8_t flags6 = bytes[6];
-    const std::size_t prg_size = bytes[4] * kPrgUnit;
-    const std::size_t chr_size = bytes[5] * kChrUnit;
+    const bool nes2 = (bytes[7] & kNes2Mask) == kNes2Mark;
+    const std::size_t prg_size = (bytes[4] | (nes2 ? (bytes[9] & 0x0F) << 8 : 0)) * kPrgUnit;
+    const std::size_t chr_size = (bytes[5] | (nes2 ? (bytes[9] & 0xF0) << 4 : 0)) * kChrUnit;
     const std::size_t start = kInesHeaderSize + ((flags6 & kFlagTrainer) ? kInesTrainerSize : 0);
     if (prg_size == 0) {
         *error = "iNES image without PRG";
@@ -40,7 +58,15 @@ bool parse_ines(const std::vector<std::uint8_t>& bytes, InesImage* image, std::s
         image->mirroring = Mirroring::FourScreen;
     else
         image->mirroring = (flags6 & kFlagVertical) ? Mirroring::Vertical : Mirroring::Horizontal;
-    image->ram_units = bytes[8];
+    image->ram_units = nes2 ? 0 : bytes[8];
+    image->nes2 = nes2;
+    if (nes2) {
+        image->mapper |= (bytes[8] & 0x0F) << 8;
+        image->submapper = bytes[8] >> 4;
+        image->prg_ram = shifted_size(bytes[10] & 0x0F);
+        image->prg_nvram = shifted_size(bytes[10] >> 4);
+        image->chr_ram = shifted_size(bytes[11] & 0x0F);
+    }
     image->prg.assign(bytes.begin() + start, bytes.begin() + start + prg_size);
     image->chr.assign(bytes.begin() + start + prg_size, bytes.begin() + start + prg_size + chr_size);
     return true;
@@ -62,6 +88,15 @@ std::vector<std::uint8_t> build_ines(const InesImage& image)
     bytes[6] = flags6;
     bytes[7] = static_cast<std::uint8_t>(image.mapper & 0xF0);
     bytes[8] = image.ram_units;
+    if (image.nes2) {
+        const std::size_t prg_units = image.prg.size() / kPrgUnit;
+        const std::size_t chr_units = image.chr.size() / kChrUnit;
+        bytes[7] |= kNes2Mark;
+        bytes[8] = static_cast<std::uint8_t>(((image.mapper >> 8) & 0x0F) | (image.submapper << 4));
+        bytes[9] = static_cast<std::uint8_t>(((prg_units >> 8) & 0x0F) | ((chr_units >> 4) & 0xF0));
+        bytes[10] = static_cast<std::uint8_t>(size_shift(image.prg_ram) | (size_shift(image.prg_nvram) << 4));
+        bytes[11] = size_shift(image.chr_ram);
+    }
     bytes.insert(bytes.end(), image.prg.begin(), image.prg.end());
     bytes.insert(bytes.end(), image.chr.begin(), image.chr.end());
     return bytes;

@@ -1,25 +1,34 @@
 #include "emulator/mapper.h"
 
+#include <iterator>
+
 namespace ziriri::devsim {
+namespace {
+
+// Every board the emulator has, by iNES mapper number.
+constexpr BoardEntry kBoards[] = {
+    {0, "NROM", make_nrom},
+    {1, "SxROM (MMC1)", make_mmc1},
+    {2, "UxROM", make_uxrom},
+    {3, "CNROM", make_cnrom},
+    {4, "TxROM (MMC3)", make_mmc3},
+    {7, "AxROM", make_axrom},
+};
+
+}  // namespace
+
+const BoardEntry* board_entry(int number)
+{
+    for (const BoardEntry& entry : kBoards)
+        if (entry.mapper == number)
+            return &entry;
+    return nullptr;
+}
 
 std::unique_ptr<Mapper> make_mapper(int number, BoardGeometry geometry)
 {
-    switch (number) {
-    case 0:
-        return make_nrom(geometry);
-    case 1:
-        return make_mmc1(geometry);
-    case 2:
-        return make_uxrom(geometry);
-    case 3:
-        return make_cnrom(geometry);
-    case 4:
-        return make_mmc3(geometry);
-    case 7:
-        return make_axrom(geometry);
-    default:
-        return nullptr;
-    }
+    const BoardEntry* entry = board_entry(number);
+    return entry ? entry->make(geometry) : nullptr;
 }
 
 }  // namespace ziriri::devsim

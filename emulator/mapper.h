@@ -26,6 +26,8 @@ struct BoardGeometry {
     std::uint32_t chr_size = 0;
     bool chr_is_ram = false;
     std::uint32_t ram_size = 0;
+    // NES 2.0 submapper: which wiring of a mapper number (0 when not stated).
+    int submapper = 0;
 };
 
 // What the hardware leaves undefined at power-on: random bytes from a seed, so
@@ -73,6 +75,7 @@ public:
     virtual std::optional<std::uint8_t> read_internal(std::uint16_t) { return std::nullopt; }
 };
 
+// One file a board: board_<name>.cpp defines its make function.
 std::unique_ptr<Mapper> make_nrom(BoardGeometry geometry);
 std::unique_ptr<Mapper> make_mmc1(BoardGeometry geometry);
 std::unique_ptr<Mapper> make_uxrom(BoardGeometry geometry);
@@ -80,7 +83,14 @@ std::unique_ptr<Mapper> make_cnrom(BoardGeometry geometry);
 std::unique_ptr<Mapper> make_mmc3(BoardGeometry geometry);
 std::unique_ptr<Mapper> make_axrom(BoardGeometry geometry);
 
+struct BoardEntry {
+    int mapper;
+    const char* name;
+    std::unique_ptr<Mapper> (*make)(BoardGeometry);
+};
+
 // Null for a mapper number the emulator has no board for.
+const BoardEntry* board_entry(int number);
 std::unique_ptr<Mapper> make_mapper(int number, BoardGeometry geometry);
 
 }  // namespace ziriri::devsim

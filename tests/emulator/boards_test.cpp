@@ -259,12 +259,48 @@ TEST_P(BatteryRam, HonoursTheEnableBits)
 INSTANTIATE_TEST_SUITE_P(Boards, BatteryRam, ::testing::ValuesIn(kRamCases),
                          [](const ::testing::TestParamInfo<RamCase>& info) { return std::string(info.param.name); });
 
-TEST(Boards, BatteryOnlyOnMmc1AndMmc3)
+// Save RAM follows the header: the battery bit (8 KiB or byte 8's size), or
+// the sizes a NES 2.0 header states.
+TEST(Boards, SaveRamFollowsTheHeader)
 {
+    InesImage nes2 = patterned_image(1, 128 * K, 0, true);
+    nes2.nes2 = true;
+    nes2.prg_nvram = 32 * K;
+    const struct {
+        const char* name;
+        InesImage image;
+        std::size_t ram;
+    } cases[] = {
+        {"NROM with battery (Family BASIC)", patterned_image(0, 32 * K, 8 * K, true), 8 * K},
+        {"MMC1 without battery", patterned_image(1, 128 * K, 32 * K, false), 0},
+        {"MMC3 with battery", patterned_image(4, 256 * K, 128 * K, true), 8 * K},
+        {"NES 2.0 NVRAM", nes2, 32 * K},
+    };
+    for (const auto& c : cases) {
+        std::string error;
+        auto cart = Cartridge::from_image(c.image, &error);
+        ASSERT_TRUE(cart) << c.name << ": " << error;
+        EXPECT_EQ(cart->ram().size(), c.ram) << c.name;
+    }
+}
+
+TEST(InesImage, Nes2HeaderRoundTrips)
+{
+    InesImage image = patterned_image(23, 256 * K, 256 * K, true);
+    image.mapper = 0x117;
+    image.nes2 = true;
+    image.submapper = 3;
+    image.prg_nvram = 8 * K;
+    image.chr_ram = 0;
+    InesImage parsed;
     std::string error;
-    EXPECT_FALSE(Cartridge::from_image(patterned_image(0, 32 * K, 8 * K, true), &error)->has_battery_ram());
-    EXPECT_FALSE(Cartridge::from_image(patterned_image(1, 128 * K, 32 * K, false), &error)->has_battery_ram());
-    EXPECT_TRUE(Cartridge::from_image(patterned_image(4, 256 * K, 128 * K, true), &error)->has_battery_ram());
+    ASSERT_TRUE(parse_ines(build_ines(image), &parsed, &error)) << error;
+    EXPECT_TRUE(parsed.nes2);
+    EXPECT_EQ(parsed.mapper, 0x117);
+    EXPECT_EQ(parsed.submapper, 3);
+    EXPECT_EQ(parsed.prg_nvram, 8 * K);
+    EXPECT_EQ(ram_size(parsed), 8 * K);
+    EXPECT_EQ(parsed.prg, image.prg);
 }
 
 TEST(Boards, BatteryRamSurvivesASaveAndLoad)
