@@ -1,0 +1,161 @@
+// Shared by the end-to-end board tests: game-like images, a fixture that
+// mounts the emulator, and the check that a dump is byte-exact.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <QByteArray>
+#include <QDir>
+#include <QFile>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "tests/cli/cli_process.h"
+#include "tests/support/devsim_mount.h"
+
+namespace ziriri::test {
+
+using testing::CliRun;
+using testing::DevsimMount;
+using testing::DevsimOptions;
+
+constexpr int K = 1024;
+constexpr int kPrgUnit = 16 * K;
+constexpr int kChrUnit = 8 * K;
+// Power-on states tried for every board: each seed gives other register contents.
+constexpr unsigned kSeeds[] = {1, 2, 3};
+
+struct GameImage {
+    int mapper = 0;
+    int prg_size = 0;
+    int chr_size = 0;
+    bool battery = false;
+    // The size of the window that does not move while banks switch (0: none,
+    // every bank then carries its own table, as AxROM games do).
+    int fixed_size = 0;
+    // A NES 2.0 header naming this submapper (a wiring of the number); -1: iNES.
+    int submapper = -1;
+};
+
+// Random bytes as a stand-in for code and graphics; every bank starts with
+// zeros, so a bank number written at $8000 is lost to a bus conflict, and a
+// table of bank numbers sits somewhere in the fixed window, as games keep one.
+inline QByteArray game_image(const GameImage& game, unsigned seed)
+{
+    std::mt19937 random(seed);
+    QByteArray prg(game.prg_size, '\0');
+    for (char& byte : prg)
+        byte = static_cast<char>(random() & 0x7E);  // no byte passes every bank number
+    const int bank = game.fixed_size ? game.fixed_size : 32 * K;
+    for (int at = 0; at < game.prg_size; at += std::min(bank, game.prg_size))
+        prg.replace(at, 256, QByteArray(256, '\0'));
+    const int banks = 64;
+    const auto place_table = [&](int window_start, int window_size) {
+        const int at = window_start + 512 + static_cast<int>(random() % (window_size - 1024));
+        for (int i = 0; i < banks; ++i)
+            prg[at + i] = static_cast<char>(i);
+    };
+    if (game.fixed_size)
+        place_table(game.prg_size - game.fixed_size, game.fixed_size);
+    else
+        for (int at = 0; at < game.prg_size; at += bank)
+            place_table(at, bank);
+    QByteArray chr(game.chr_size, '\0');
+    for (char& byte : chr)
+        byte = static_cast<char>(random());
+    QByteArray header(16, '\0');
+    header.replace(0, 4, QByteArray("NES\x1A", 4));
+    header[4] = static_cast<char>(game.prg_size / kPrgUnit);
+    header[5] = static_cast<char>(game.chr_size / kChrUnit);
+    header[6] = static_cast<char>(((game.mapper & 0x0F) << 4) | (game.battery ? 0x02 : 0));
+    header[7] = static_cast<char>(game.mapper & 0xF0);
+    if (game.submapper >= 0) {
+        header[7] = static_cast<char>(header[7] | 0x08);
+        header[8] = static_cast<char>((game.submapper << 4) | ((game.mapper >> 8) & 0x0F));
+        header[10] = static_cast<char>(game.battery ? 0x70 : 0);  // 8 KiB of PRG-NVRAM
+        header[11] = static_cast<char>(game.chr_size ? 0 : 0x07);  // else 8 KiB of CHR-RAM
+    }
+    return header + prg + chr;
+}
+
+inline QString size_word(int bytes)
+{
+    return bytes ? QString::number(bytes / K) + "K" : QStringLiteral("none");
+}
+
+inline bool write_bytes(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+inline QByteArray read_bytes(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+class Boards : public ::testing::Test {
+public:
+    void SetUp() override
+    {
+        std::string why;
+        if (!testing::fuse_available(&why))
+            GTEST_SKIP() << "FUSE not usable: " << why;
+    }
+
+    QString path(const QString& name) const { return dir_.filePath(name); }
+
+    CliRun cli(const DevsimMount& device, QStringList arguments)
+    {
+        arguments << "--device" << QString::fromStdString(device.path());
+        return testing::run_cli(arguments);
+    }
+
+protected:
+    QTemporaryDir dir_;
+};
+
+struct DumpCase {
+    const char* name;
+    GameImage game;
+    // More emulator options, e.g. a wiring the board comes in.
+    std::vector<std::string> devsim_args = {};
+};
+
+inline std::string dump_case_name(const ::testing::TestParamInfo<DumpCase>& info)
+{
+    return info.param.name;
+}
+
+// Dumps the image under every seed through ziriri-cli and compares the file
+// with the image. The header the driver writes is not compared.
+inline void expect_byte_exact_dumps(Boards& fixture, const DumpCase& c)
+{
+    const GameImage& game = c.game;
+    for (const unsigned seed : kSeeds) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        const QByteArray image = game_image(game, seed * 7919 + game.mapper);
+        ASSERT_TRUE(write_bytes(fixture.path("game.nes"), image));
+        std::vector<std::string> args = {"--seed", std::to_string(seed)};
+        args.insert(args.end(), c.devsim_args.begin(), c.devsim_args.end());
+        DevsimMount device(DevsimOptions{fixture.path("game.nes").toStdString(), "", args});
+        ASSERT_TRUE(device.ok()) << device.error();
+        const CliRun dump = fixture.cli(device, {"dump", "--mapper", QString::number(game.mapper), "--prg",
+                                                 size_word(game.prg_size), "--chr", size_word(game.chr_size),
+                                                 fixture.path("dump.nes")});
+        ASSERT_EQ(dump.exit_code, 0) << dump.out.toStdString() << device.log();
+        const QByteArray dumped = read_bytes(fixture.path("dump.nes"));
+        ASSERT_EQ(dumped.size(), image.size());
+        EXPECT_TRUE(dumped.mid(16) == image.mid(16)) << "the dump differs from the cartridge";
+        EXPECT_EQ(device.log().find("refused a read"), std::string::npos) << device.log();
+    }
+}
+
+}  // namespace ziriri::test
