@@ -4,8 +4,10 @@
 // control register starts in the fixed-last-bank PRG mode (games and the
 // power-on signature rely on the reset vector being there).
 // Save RAM: MMC1B disables it with bit 4 of the PRG register; on SNROM (CHR-RAM,
-// at most 256 KiB PRG) the CHR line A16, bit 4 of the CHR register in use,
-// disables it too.
+// at most 256 KiB PRG, 8 KiB RAM) the CHR line A16, bit 4 of the CHR register in
+// use, disables it too. Larger RAM is paged in 8 KiB by CHR register bits:
+// SOROM (16 KiB, the work RAM then the battery RAM) by bit 3, SXROM (32 KiB) by
+// bits 2-3. The page follows the first CHR register (scripts set both alike).
 #include "emulator/mapper.h"
 
 #include <algorithm>
@@ -27,6 +29,9 @@ constexpr std::uint32_t kPrgRegisterReach = 16 * kPrgBank16k;
 constexpr std::uint8_t kChrOuterPrgBit = 0x10;
 constexpr std::uint8_t kChrRamDisable = 0x10;
 constexpr std::uint8_t kRegisterBits = 0x1F;
+constexpr std::uint32_t kRamPage = 0x2000;
+constexpr std::uint32_t kSoromRam = 2 * kRamPage;
+constexpr std::uint32_t kSxromRam = 4 * kRamPage;
 
 enum PrgMode { Switch32k0 = 0, Switch32k1 = 1, FixFirst = 2, FixLast = 3 };
 
@@ -35,7 +40,8 @@ public:
     explicit Mmc1(BoardGeometry geometry)
         : last_bank_(std::min(geometry.prg_size, kPrgRegisterReach) / kPrgBank16k - 1),
           outer_halves_(geometry.prg_size > kPrgRegisterReach),
-          snrom_(geometry.chr_is_ram && !outer_halves_)
+          snrom_(geometry.chr_is_ram && !outer_halves_ && geometry.ram_size <= kRamPage),
+          ram_size_(geometry.ram_size)
     {
     }
 
@@ -90,6 +96,18 @@ public:
         return (address < kChrBank4k ? chr0_ : chr1_) * kChrBank4k + within;
     }
 
+    std::optional<std::uint32_t> ram_offset(std::uint16_t address) const override
+    {
+        if (address < kCpuRamBase || address >= kCpuRamEnd || !ram_readable())
+            return std::nullopt;
+        std::uint32_t page = 0;
+        if (ram_size_ == kSoromRam)
+            page = (chr0_ >> 3) & 1;
+        else if (ram_size_ == kSxromRam)
+            page = (chr0_ >> 2) & 3;
+        return page * kRamPage + (address - kCpuRamBase);
+    }
+
     bool ram_readable() const override
     {
         if (prg_ & kPrgRamDisable)
@@ -124,6 +142,7 @@ private:
     std::uint32_t last_bank_;
     bool outer_halves_;
     bool snrom_;
+    std::uint32_t ram_size_;
     std::uint8_t shift_ = 0;
     int writes_ = 0;
     std::uint8_t control_ = kControlPowerOn;

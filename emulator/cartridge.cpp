@@ -48,7 +48,11 @@ std::unique_ptr<Cartridge> Cartridge::from_image(const InesImage& image, std::st
     cart->mirroring_ = image.mirroring;
     // Save RAM on any board whose header says it has a battery, or NES 2.0 PRG-RAM.
     cart->battery_ = image.battery;
-    const std::size_t ram = image.battery || image.nes2 ? ram_size(image) : 0;
+    const std::size_t work = image.nes2 ? image.prg_ram : 0;
+    const std::size_t nvram = image.nes2 ? image.prg_nvram : (image.battery ? ram_size(image) : 0);
+    const std::size_t ram = work + nvram;
+    cart->nvram_offset_ = work;
+    cart->nvram_size_ = image.battery ? nvram : 0;
     const std::size_t chr_ram = image.nes2 && image.chr_ram ? image.chr_ram : kChrRamSize;
     const BoardGeometry geometry{static_cast<std::uint32_t>(image.prg.size()),
                                  static_cast<std::uint32_t>(image.chr.empty() ? chr_ram : image.chr.size()),
@@ -212,15 +216,19 @@ InesImage Cartridge::to_image() const
 bool Cartridge::load_ram(const std::string& path)
 {
     std::vector<std::uint8_t> bytes;
-    if (ram_.empty() || !read_file(path, &bytes))
+    if (nvram_size_ == 0 || !read_file(path, &bytes))
         return false;
-    std::copy_n(bytes.begin(), std::min(bytes.size(), ram_.size()), ram_.begin());
+    std::copy_n(bytes.begin(), std::min(bytes.size(), nvram_size_), ram_.begin() + static_cast<long>(nvram_offset_));
     return true;
 }
 
+// The .sav holds the battery-backed bytes only, in chip order, as emulators expect.
 bool Cartridge::save_ram(const std::string& path) const
 {
-    return !ram_.empty() && write_file(path, ram_);
+    if (nvram_size_ == 0)
+        return false;
+    const auto first = ram_.begin() + static_cast<long>(nvram_offset_);
+    return write_file(path, std::vector<std::uint8_t>(first, first + static_cast<long>(nvram_size_)));
 }
 
 }  // namespace ziriri::devsim

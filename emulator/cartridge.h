@@ -74,7 +74,7 @@ public:
     bool program_prg(const FlashUnlock& unlock, std::uint16_t address, std::uint8_t value);
     bool program_chr(const FlashUnlock& unlock, std::uint16_t address, std::uint8_t value);
 
-    bool has_battery_ram() const { return battery_ && !ram_.empty(); }
+    bool has_battery_ram() const { return battery_ && nvram_size_ > 0; }
     std::vector<std::uint8_t>& ram() { return ram_; }
     Chip& prg() { return *prg_; }
     Chip& chr() { return *chr_; }
@@ -97,7 +97,11 @@ private:
     bool chr_is_ram_ = false;
     bool battery_ = false;
     std::uint8_t ram_units_ = 0;
+    // The board's PRG RAM: work RAM first, then the battery-backed part, which
+    // alone goes into the .sav.
     std::vector<std::uint8_t> ram_;
+    std::size_t nvram_offset_ = 0;
+    std::size_t nvram_size_ = 0;
 };
 
 }  // namespace ziriri::devsim

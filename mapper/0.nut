@@ -2,14 +2,17 @@
 // PRG is 16 KiB or 32 KiB at $8000 with no banking; CHR is 8 KiB at PPU $0000.
 // A 16 KiB PRG is mirrored into both halves, so it is read at $C000 where the
 // CPU vectors are, and flashed into both halves of a 32 KiB chip.
+// Family BASIC carts keep 2 or 4 KiB of battery RAM at $6000, mirrored
+// through the window: a save is the chip, read once, not its mirrors.
 
-board <- { name = "NROM", prg_max = 0x8000, chr_max = 0x2000, ram_max = 0 };
+board <- { name = "NROM", prg_max = 0x8000, chr_max = 0x2000, ram_max = 0x1000 };
 
 const PRG_WINDOW = 0x8000;
 const PRG_UPPER_HALF = 0xC000;
 const BUS_END = 0x10000;
 const CHR_WINDOW = 0x0000;
 const PRG_POLL = 0xE000;
+const RAM_WINDOW = 0x6000;
 
 // Flash chips: the JEDEC command addresses 0x5555 and 0x2AAA as each bus sees
 // them. The PRG chip starts at $8000; the 8 KiB CHR chip decodes 13 bits.
@@ -42,6 +45,14 @@ function ppu_dump(d, size, crc)
 {
     check_chr(size);
     ppu_read(d, CHR_WINDOW, size);
+}
+
+// The RAM has no enable line: the same call reads or writes it.
+function ram_dump(d, size, unused)
+{
+    if (size > board.ram_max)
+        throw "NROM boards (Family BASIC) hold at most 4 KiB of save RAM";
+    ram_read_write(d, RAM_WINDOW, size);
 }
 
 // Known JEDEC makers; every chip of theirs covers NROM's windows.

@@ -1,5 +1,7 @@
-// Mapper 1: SxROM boards with the MMC1 (SNROM, SLROM, SGROM, SUROM, ...), up
-// to 512 KiB PRG, 128 KiB CHR and 8 KiB battery-backed RAM at $6000.
+// Mapper 1: SxROM boards with the MMC1 (SNROM, SLROM, SGROM, SUROM, SOROM,
+// SXROM, ...), up to 512 KiB PRG, 128 KiB CHR and battery-backed RAM at $6000:
+// 8 KiB, or on SOROM 8 KiB of work RAM plus 8 KiB of battery RAM (page 1),
+// or on SXROM 32 KiB in four 8 KiB pages.
 // The MMC1 takes each register value one bit at a time: five writes, lowest
 // bit first, the fifth one naming the register by its address. Nothing of it
 // is defined at power-on, so every job resets the serial port and sets every
@@ -7,8 +9,11 @@
 // The save RAM is disabled by bit 4 of the PRG register (MMC1B) and, on
 // SNROM, by bit 4 of the CHR registers; the save jobs clear both and set
 // them again afterwards, so the RAM is guarded while the cartridge is out.
+// The RAM page follows CHR register bits: bit 3 on SOROM, bits 2-3 on SXROM.
+// An 8 KiB save is read with bit 3 set, which is SOROM's battery page and
+// means nothing to the boards with one page.
 
-board <- { name = "SxROM (MMC1)", prg_max = 0x80000, chr_max = 0x20000, ram_max = 0x2000 };
+board <- { name = "SxROM (MMC1)", prg_max = 0x80000, chr_max = 0x20000, ram_max = 0x8000 };
 
 const REG_CONTROL = 0x8000;
 const REG_CHR_0 = 0xA000;
@@ -31,6 +36,10 @@ const CHR_PRG_UPPER_HALF = 0x10;
 const CHR_WINDOW = 0x0000;
 const CHR_BANK_SIZE = 0x2000;
 const RAM_WINDOW = 0x6000;
+const RAM_PAGE = 0x2000;
+const SXROM_RAM = 0x8000;
+const SOROM_BATTERY_PAGE = 0x08;
+const SXROM_PAGE_SHIFT = 2;
 
 function mmc1_write(d, register, value)
 {
@@ -78,9 +87,17 @@ function ppu_dump(d, size, crc)
 // The same call reads or writes the RAM, whichever the job is.
 function ram_dump(d, size, unused)
 {
-    if (size > board.ram_max)
-        throw "MMC1 boards hold at most 8 KiB of save RAM at $6000";
-    set_registers(d, 0, 0, 0);
-    ram_read_write(d, RAM_WINDOW, size);
+    if (size > RAM_PAGE && size != SXROM_RAM)
+        throw "MMC1 boards keep 8 KiB of save RAM, or 32 KiB on SXROM";
+    if (size <= RAM_PAGE) {
+        set_registers(d, SOROM_BATTERY_PAGE, SOROM_BATTERY_PAGE, 0);
+        ram_read_write(d, RAM_WINDOW, size);
+    } else {
+        for (local page = 0; page * RAM_PAGE < size; page++) {
+            local chr = page << SXROM_PAGE_SHIFT;
+            set_registers(d, chr, chr, 0);
+            ram_read_write(d, RAM_WINDOW, RAM_PAGE);
+        }
+    }
     set_registers(d, CHR_RAM_DISABLE, CHR_RAM_DISABLE, PRG_RAM_DISABLE);
 }
