@@ -110,3 +110,43 @@ function ppu_flash(d, size, unused)
     check_chr(size);
     chr_flash(d, CHR_WINDOW, size);
 }
+
+// Size detection: bank n shows bank 0 again once n passes the chip's size
+// (the unwired address lines wrap). Two samples a bank, at its start and in
+// its middle, and the check of bank 2n-1 against bank n-1, keep a game whose
+// banks repeat some data from being cut short.
+const SAMPLE = 0x100;
+
+function same_samples(a, b)
+{
+    foreach (i, part in a) {
+        local other = b[i];
+        foreach (j, byte in part)
+            if (byte != other[j])
+                return false;
+    }
+    return true;
+}
+
+function count_banks(d, sample, max_banks)
+{
+    local first = sample(d, 0);
+    for (local n = 1; n < max_banks; n *= 2) {
+        if (same_samples(sample(d, n), first) && same_samples(sample(d, 2 * n - 1), sample(d, n - 1)))
+            return n;
+    }
+    return max_banks;
+}
+
+// A 16 KiB PRG shows the same bytes in both halves of the window.
+function prg_size(d)
+{
+    local halves = [[cpu_peek(d, PRG_WINDOW, SAMPLE), cpu_peek(d, PRG_WINDOW + 0x2000, SAMPLE)],
+                    [cpu_peek(d, PRG_UPPER_HALF, SAMPLE), cpu_peek(d, PRG_UPPER_HALF + 0x2000, SAMPLE)]];
+    return same_samples(halves[0], halves[1]) ? 0x4000 : 0x8000;
+}
+
+function chr_size(d)
+{
+    return board.chr_max;
+}

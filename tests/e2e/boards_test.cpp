@@ -3,6 +3,11 @@
 // several power-on states of the emulated board.
 #include "tests/e2e/board_harness.h"
 
+#include "device/device_link.h"
+#include "device/device_ops.h"
+#include "engine/famicom_thread.h"
+#include "scripting/size_detection.h"
+
 namespace ziriri::test {
 namespace {
 
@@ -34,6 +39,30 @@ TEST_P(DumpEveryBoard, ByteExactUnderEveryPowerOnState)
 }
 
 INSTANTIATE_TEST_SUITE_P(Shipped, DumpEveryBoard, ::testing::ValuesIn(kDumpCases), dump_case_name);
+
+// Each script measures its board's sizes from the cartridge: a game whose
+// sizes the user does not know still dumps whole.
+TEST_F(Boards, ScriptsMeasureEverySizeTheirBoardComesIn)
+{
+    for (const DumpCase& c : kDumpCases) {
+        SCOPED_TRACE(c.name);
+        const GameImage& game = c.game;
+        ASSERT_TRUE(write_bytes(path("measure.nes"), game_image(game, 77)));
+        DevsimMount device(DevsimOptions{path("measure.nes").toStdString(), "", {"--seed", "9"}});
+        ASSERT_TRUE(device.ok()) << device.error();
+        set_device_override(device.path());
+        ASSERT_NE(find_device(), 0);
+        ASSERT_NE(device_init(0), 0u);
+        FamicomThread worker;
+        worker.operation = DumpRom;
+        worker.script_path = QString(ZIRIRI_MAPPER_DIR "/%1.nut").arg(game.mapper);
+        const MeasuredSizes sizes = measure_sizes(&worker);
+        set_device_override({});
+        ASSERT_TRUE(sizes.ok) << device.log();
+        EXPECT_EQ(sizes.prg_size, game.prg_size);
+        EXPECT_EQ(sizes.chr_size, game.chr_size);
+    }
+}
 
 // A discrete board whose ROM offers no byte that lets a bank number through
 // cannot be switched safely: the dump fails and says why, instead of reading
