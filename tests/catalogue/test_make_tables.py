@@ -36,6 +36,16 @@ class Tables(unittest.TestCase):
         self.assertIn("kChips + 0, 2u, kChips + 2, 0u", source)
         self.assertIn("kChips + 2, 1u, kChips + 3, 0u", source)
 
+    def test_board_names_are_ascii_strings_in_number_order(self):
+        source = make_tables.generate_board_names([{"mapper": "4", "name": 'TxROM "MMC3"'},
+                                                   {"mapper": "206", "name": "Namco 108"}])
+        self.assertIn('{4, "TxROM \\"MMC3\\""},', source)
+        for rows in ([{"mapper": "4", "name": "A"}, {"mapper": "4", "name": "B"}],
+                     [{"mapper": "5", "name": "A"}, {"mapper": "4", "name": "B"}],
+                     [{"mapper": "4", "name": "ドラ"}]):
+            with self.subTest(rows=rows), self.assertRaises(SystemExit):
+                make_tables.generate_board_names(rows)
+
 
 if __name__ == "__main__":
     unittest.main()
