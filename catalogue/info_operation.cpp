@@ -2,6 +2,8 @@
 
 #include <QCoreApplication>
 
+#include <algorithm>
+
 #include "catalogue/cartridge_catalogue.h"
 #include "device/device_link.h"
 #include "device/device_ops.h"
@@ -15,7 +17,12 @@ constexpr std::int32_t kWindowAddress = 0xE000;
 constexpr std::uint32_t kWindowSize = 8192;
 // CRC-32 of a window reading all 0xFF: blank board, broken contact or empty slot.
 constexpr std::uint32_t kBlankWindowSignature = 0xB4293435;
-constexpr int kSaveRamSize = 8192;
+// Save memory whose size no row gives: the common 8 KiB battery RAM.
+constexpr int kDefaultSaveSize = 8192;
+// Boards whose 0xE000 window depends on a latch or a register with no fixed
+// power-on value: the same cartridge can show another window, and another
+// cartridge this one's.
+constexpr int kUnfixedWindowMappers[] = {5, 7, 11, 34, 66, 77, 79, 86, 92, 96, 97, 140, 148, 180};
 
 QString tr(const char* text)
 {
@@ -45,6 +52,22 @@ void report_miss(InfoResult& result)
                  << tr("Debug information: ") + QString::number(result.signature, 16);
 }
 
+bool window_unfixed(std::uint32_t mapper)
+{
+    return std::ranges::find(kUnfixedWindowMappers, static_cast<int>(mapper)) != std::ranges::end(kUnfixedWindowMappers);
+}
+
+// A title row's save note names the size; without a title row the index's
+// save flag says whether there is any.
+int panel_ram_size(const CartridgeInfo& info)
+{
+    if (info.save_note) {
+        const int noted = save_size_of_note(info.save_note);
+        return noted == kUnknownSaveSize ? kDefaultSaveSize : noted;
+    }
+    return info.save_flag ? kDefaultSaveSize : kNoSaveMemory;
+}
+
 void report_hit(InfoResult& result, const CartridgeInfo& info)
 {
     QStringList& lines = result.lines;
@@ -55,6 +78,10 @@ void report_hit(InfoResult& result, const CartridgeInfo& info)
     add_text_line(lines, "Year: ", info.date);
     lines << tr("PRG Size: ") + QString::number(info.prg_size / 1024) + QStringLiteral("KB");
     lines << tr("CHR Size: ") + QString::number(info.chr_size / 1024) + QStringLiteral("KB");
+    if (window_unfixed(info.mapper))
+        lines << tr("Mapper %1 shows no fixed window at power-on, so the signature may not identify this board: "
+                    "check the dump's verification line.")
+                     .arg(info.mapper);
 
     InfoPanelValues& panel = result.panel;
     panel.mapper = static_cast<int>(info.mapper);
@@ -62,8 +89,7 @@ void report_hit(InfoResult& result, const CartridgeInfo& info)
     panel.chr_size = info.chr_size;
     panel.mirroring = static_cast<int>(info.mirroring);
     panel.prg_crc = info.prg_crc;
-    const bool no_save = !info.save_note || info.save_note[0] == u'-';
-    panel.ram_size = no_save ? 0 : kSaveRamSize;
+    panel.ram_size = panel_ram_size(info);
     result.identified = true;
 }
 

@@ -5,6 +5,7 @@
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QRegularExpression>
 
 #include <array>
 
@@ -78,11 +79,12 @@ bool parse_size(std::span<const SettingItem> items, const QString& option, const
     return true;
 }
 
+// Decimal digits only: toInt would also take blanks and a sign.
 bool parse_mapper(const QString& word, int* mapper, QString* error)
 {
-    bool ok = false;
-    const int value = word.toInt(&ok, 10);
-    if (!ok || value < 0 || value > 255) {
+    static const QRegularExpression digits(QStringLiteral("^[0-9]{1,3}$"));
+    const int value = digits.match(word).hasMatch() ? word.toInt() : -1;
+    if (value < 0 || value > 255) {
         *error = CommandLine::tr("Invalid value '%1' for --mapper; allowed: a number from 0 to 255.").arg(word);
         return false;
     }
@@ -109,7 +111,7 @@ ParseOutcome parse_command_line(const QStringList& arguments)
     const QList<QCommandLineOption> options = {
         help_option,
         version_option,
-        {QStringLiteral("mapper"), CommandLine::tr("Mapper number, 0 to 255 (default 0)."), QStringLiteral("N")},
+        {QStringLiteral("mapper"), CommandLine::tr("Mapper number, 0 to 255, one with a script in the mapper folder (default 0)."), QStringLiteral("N")},
         {QStringLiteral("mirroring"), CommandLine::tr("auto, horizontal, vertical or 4-screen (default auto)."),
          QStringLiteral("MODE")},
         {QStringLiteral("prg"), CommandLine::tr("PRG size: %1 (default 16K).").arg(allowed_words(prg_size_items)),

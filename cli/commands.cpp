@@ -1,6 +1,7 @@
 #include "cli/commands.h"
 
 #include "catalogue/info_operation.h"
+#include "catalogue/mapper_boards.h"
 #include "cli/file_checks.h"
 #include "cli/job_runner.h"
 #include "cli/reporter.h"
@@ -87,6 +88,24 @@ InfoResult identify(const Context& context)
     return result;
 }
 
+QString script_path_for(int mapper)
+{
+    return mapper_script_path(QCoreApplication::applicationDirPath(), mapper);
+}
+
+bool script_exists(const Context& context, int mapper)
+{
+    const QString script = script_path_for(mapper);
+    if (QFileInfo::exists(script))
+        return true;
+    context.log(main_tab("Not exists script file :"));
+    context.log(script);
+    context.log(CommandLine::tr("Mapper %1 has no script; the mapper numbers with a script are: %2.")
+                    .arg(mapper)
+                    .arg(mapper_list_text(supported_mappers(QCoreApplication::applicationDirPath()))));
+    return false;
+}
+
 JobSettings given_settings(const CliOptions& options)
 {
     return {options.mapper, options.mirroring, options.prg_size, options.chr_size, options.ram_size, 0};
@@ -98,6 +117,9 @@ bool resolve_settings(const Context& context, JobSettings* settings)
     *settings = given_settings(options);
     if (!options.auto_settings)
         return true;
+    // A mapper given by hand is refused before Info touches the device.
+    if (options.mapper_given && !script_exists(context, options.mapper))
+        return false;
     const InfoResult info = identify(context);
     if (!info.identified) {
         context.log(
@@ -122,20 +144,11 @@ bool resolve_settings(const Context& context, JobSettings* settings)
     return true;
 }
 
-QString script_path_for(int mapper)
-{
-    return QCoreApplication::applicationDirPath() + QStringLiteral("/mapper/") + QString::number(mapper) +
-           QStringLiteral(".nut");
-}
-
 bool prepare_job(const Context& context, FamicomThread& thread, const JobSettings& settings, int operation)
 {
-    const QString script = script_path_for(settings.mapper);
-    if (!QFileInfo::exists(script)) {
-        context.log(main_tab("Not exists script file :"));
-        context.log(script);
+    if (!script_exists(context, settings.mapper))
         return false;
-    }
+    const QString script = script_path_for(settings.mapper);
     thread.script_path = script;
     thread.file_path = context.options.file;
     thread.operation = operation;

@@ -95,6 +95,11 @@ TEST_F(InfoOnVolume, ReportsWhatTheWindowIdentifies)
          {"\r\n--Cartridge information--", "Title: Ziriri Demo NROM (Homebrew)", "PRG Size: 32KB",
           "CHR Size: 8KB"},
          true},
+        {"hit on a board whose window is not fixed at power-on", 0xD8D8D39A,
+         {"\r\n--Cartridge information--", "Title: Ziriri Demo AxROM (Homebrew)", "PRG Size: 128KB", "CHR Size: 0KB",
+          "Mapper 7 shows no fixed window at power-on, so the signature may not identify this board: check the "
+          "dump's verification line."},
+         true},
     };
     for (const InfoCase& c : cases) {
         SCOPED_TRACE(c.what);
@@ -121,8 +126,9 @@ TEST_F(InfoOnVolume, FillsThePanelFromTheJoinedRows)
         {0x0E4C4B38, {0, 16384, 8192, 1, 0xB7E8DECA, 0}},
         // The title row overrides the index's mirroring; its save note selects 8 KiB.
         {0x689842E4, {1, 524288, 0, 3, 0x0794F2A5, 8192}},
-        // No title row: the index's own mirroring, and no save RAM.
-        {0x89B5F202, {1, 131072, 32768, 1, 0x39472E57, 0}},
+        // No title row: the index's own mirroring; its save flag selects 8 KiB.
+        {0x89B5F202, {1, 131072, 32768, 1, 0x39472E57, 8192}},
+        {0x2213E7A9, {0, 32768, 8192, 0, 0xDBE411FA, 0}},
     };
     for (const PanelCase& c : cases) {
         SCOPED_TRACE(c.signature);

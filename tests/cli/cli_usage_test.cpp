@@ -54,6 +54,16 @@ TEST(CliUsage, MissingScriptNamesItsFullPath)
     EXPECT_EQ(run.exit_code, 1);
     EXPECT_TRUE(run.out.contains(QStringLiteral("Not exists script file :\n")));
     EXPECT_TRUE(run.out.contains(QStringLiteral("/mapper/251.nut\n"))) << run.out.toStdString();
+    EXPECT_TRUE(run.out.contains(QStringLiteral("Mapper 251 has no script; the mapper numbers with a script are: 0, 1,")))
+        << run.out.toStdString();
+}
+
+TEST(CliUsage, MissingScriptIsRefusedBeforeTheDeviceIsLookedFor)
+{
+    const CliRun run = run_cli({"dump", "x.nes", "--auto", "--mapper", "251", "--device", "/nonexistent/ziriri"});
+    EXPECT_EQ(run.exit_code, 1);
+    EXPECT_TRUE(run.out.contains(QStringLiteral("Mapper 251 has no script"))) << run.out.toStdString();
+    EXPECT_FALSE(run.out.contains(QStringLiteral("Can not open FC Ziriri."))) << run.out.toStdString();
 }
 
 TEST(CliUsage, FlashRefusesFilesThatAreNoImage)
