@@ -5,6 +5,9 @@
 #include <algorithm>
 
 #include "catalogue/cartridge_catalogue.h"
+#include "catalogue/power_on_window.h"
+#include "catalogue/user_catalogue.h"
+#include "catalogue/verification_table.h"
 #include "device/device_link.h"
 #include "device/device_ops.h"
 #include "engine/rom_files.h"
@@ -15,8 +18,6 @@ namespace {
 
 constexpr std::int32_t kWindowAddress = 0xE000;
 constexpr std::uint32_t kWindowSize = 8192;
-// CRC-32 of a window reading all 0xFF: blank board, broken contact or empty slot.
-constexpr std::uint32_t kBlankWindowSignature = 0xB4293435;
 // Save memory whose size no row gives: the common 8 KiB battery RAM.
 constexpr int kDefaultSaveSize = 8192;
 // Boards whose 0xE000 window depends on a latch or a register with no fixed
@@ -59,13 +60,17 @@ bool window_unfixed(std::uint32_t mapper)
 
 // A title row's save note names the size; without a title row the index's
 // save flag says whether there is any.
+// The software list's size, when it knows the dump, for a flag that gives none.
 int panel_ram_size(const CartridgeInfo& info)
 {
     if (info.save_note) {
         const int noted = save_size_of_note(info.save_note);
         return noted == kUnknownSaveSize ? kDefaultSaveSize : noted;
     }
-    return info.save_flag ? kDefaultSaveSize : kNoSaveMemory;
+    if (!info.save_flag)
+        return kNoSaveMemory;
+    const VerificationEntry* listed = find_verification_by_prg_crc(info.prg_crc);
+    return listed && listed->battery_size != 0 ? static_cast<int>(listed->battery_size) : kDefaultSaveSize;
 }
 
 void report_hit(InfoResult& result, const CartridgeInfo& info)
@@ -95,6 +100,12 @@ void report_hit(InfoResult& result, const CartridgeInfo& info)
 
 }  // namespace
 
+std::uint32_t read_window_signature()
+{
+    std::uint8_t window[kWindowSize] = {};
+    return read_window_once(window) ? crc32_of(window, kWindowSize) : 0;
+}
+
 InfoResult run_cartridge_info(bool adapter_mode)
 {
     InfoResult result;
@@ -122,8 +133,14 @@ InfoResult run_cartridge_info(bool adapter_mode)
         return result;
     }
 
+    // The user's rows are consulted only when the built-in ones identify nothing.
     CartridgeInfo info;
-    if (lookup_cartridge(result.signature, info) == 0)
+    const UserCatalogue user = load_user_catalogue();
+    if (lookup_cartridge(result.signature, info) == 0) {
+        info = CartridgeInfo{};
+        lookup_cartridge(result.signature, info, user.entries());
+    }
+    if (info.prg_size == 0)
         report_miss(result);
     else
         report_hit(result, info);

@@ -17,7 +17,8 @@ TITLE_COLUMNS = ("title", "date", "publisher", "title_jp", "mirroring", "prg_crc
 INDEX_TEXTS = {"name"}
 TITLE_TEXTS = {"title", "date", "publisher", "title_jp", "save_note"}
 HEX_COLUMNS = {"prg_crc", "chr_crc", "window_crc"}
-VERIFICATION_COLUMNS = ("name", "prg_crc", "prg_size", "chr_crc", "chr_size", "prg_chips", "chr_chips")
+VERIFICATION_COLUMNS = ("name", "prg_crc", "prg_size", "chr_crc", "chr_size", "prg_chips", "chr_chips", "mapper",
+                        "submapper", "mirroring", "battery_size", "work_ram_size", "chr_ram_size", "board")
 BOARD_NAME_COLUMNS = ("mapper", "name")
 
 
@@ -118,7 +119,10 @@ def generate_verification(rows):
         chips += chr_
         values = [pool.ref(row["name"]), number("prg_crc", row["prg_crc"]), f"{int(row['prg_size'])}u",
                   number("chr_crc", row["chr_crc"]), f"{int(row['chr_size'])}u",
-                  f"kChips + {first_prg}", f"{len(prg)}u", f"kChips + {first_chr}", f"{len(chr_)}u"]
+                  f"kChips + {first_prg}", f"{len(prg)}u", f"kChips + {first_chr}", f"{len(chr_)}u",
+                  str(int(row["mapper"])), f"{int(row['submapper'])}u", f"{int(row['mirroring'])}u",
+                  f"{int(row['battery_size'])}u", f"{int(row['work_ram_size'])}u", f"{int(row['chr_ram_size'])}u",
+                  pool.ref(row["board"])]
         entries.append("    {" + ", ".join(values) + "},")
     chip_lines = [f"    {{0x{int(crc, 16):08X}u, {int(size)}u, {sha1_initialiser(sha1)}}},"
                   for crc, size, sha1 in chips]
