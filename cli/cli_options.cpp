@@ -22,15 +22,17 @@ struct CommandSpec {
 
 const QStringList kSettings = {"mapper", "mirroring", "prg", "chr", "ram", "auto"};
 
-const std::array<CommandSpec, 6>& command_specs()
+const std::array<CommandSpec, 8>& command_specs()
 {
-    static const std::array<CommandSpec, 6> specs = {{
+    static const std::array<CommandSpec, 8> specs = {{
         {"info", Command::Info, false, {"old-adapter", "device"}},
-        {"dump", Command::Dump, true, kSettings + QStringList{"old-adapter", "device", "verify", "no-verify"}},
+        {"dump", Command::Dump, true, kSettings + QStringList{"old-adapter", "device", "verify", "no-verify", "nes2"}},
         {"read-ram", Command::ReadRam, true, {"mapper", "ram", "auto", "old-adapter", "device"}},
         {"write-ram", Command::WriteRam, true, {"mapper", "ram", "auto", "old-adapter", "device", "no-backup"}},
         {"flash", Command::Flash, true, {"old-adapter", "device"}},
         {"list-devices", Command::ListDevices, false, {"device"}},
+        {"export-catalogue", Command::ExportCatalogue, true, {}},
+        {"import-catalogue", Command::ImportCatalogue, true, {}},
     }};
     return specs;
 }
@@ -55,6 +57,8 @@ QString describe_commands()
         "  flash FILE.nes       program a flash cartridge (mapper from the file header)\n"
         "  list-devices         show the volumes discovery sees and why each qualifies or not\n"
         "                       (exit 0 only when one qualifies)\n"
+        "  export-catalogue FILE.tsv  copy your own cartridge rows (learned signatures) into a file\n"
+        "  import-catalogue FILE.tsv  add a file's rows to your own cartridge rows\n"
         "\n"
         "Exit codes: 0 success, 1 operation failure, 2 usage error.");
 }
@@ -102,7 +106,7 @@ ParseOutcome parse_command_line(const QStringList& arguments)
                         "device.") +
         QStringLiteral("\n\n") + describe_commands());
     parser.addPositionalArgument(QStringLiteral("command"),
-                                 CommandLine::tr("info, dump, read-ram, write-ram, flash or list-devices"));
+                                 CommandLine::tr("info, dump, read-ram, write-ram, flash, list-devices, export-catalogue or import-catalogue"));
     parser.addPositionalArgument(QStringLiteral("file"), CommandLine::tr("the .nes or .sav file of the command"),
                                  CommandLine::tr("[file]"));
     const QCommandLineOption help_option({QStringLiteral("h"), QStringLiteral("help")},
@@ -128,6 +132,8 @@ ParseOutcome parse_command_line(const QStringList& arguments)
                                                  "explicitly win. Fails when the cartridge is not identified.")},
         {QStringLiteral("verify"), CommandLine::tr("dump: read the cartridge twice and compare (default).")},
         {QStringLiteral("no-verify"), CommandLine::tr("dump: read the cartridge once.")},
+        {QStringLiteral("nes2"),
+         CommandLine::tr("dump: write a NES 2.0 header (submapper, RAM sizes) instead of the plain iNES one.")},
         {QStringLiteral("no-backup"),
          CommandLine::tr("write-ram: do not save the cartridge's current save memory first.")},
         {QStringLiteral("quiet"),
@@ -225,6 +231,7 @@ ParseOutcome parse_command_line(const QStringList& arguments)
     cli.json = parser.isSet(QStringLiteral("json"));
     cli.verify = !parser.isSet(QStringLiteral("no-verify"));
     cli.backup = !parser.isSet(QStringLiteral("no-backup"));
+    cli.nes2 = parser.isSet(QStringLiteral("nes2"));
 
     ParseOutcome outcome;
     outcome.kind = ParseOutcome::Run;

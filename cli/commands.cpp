@@ -2,6 +2,7 @@
 
 #include "catalogue/info_operation.h"
 #include "catalogue/mapper_boards.h"
+#include "catalogue/user_catalogue.h"
 #include "cli/file_checks.h"
 #include "cli/job_runner.h"
 #include "cli/reporter.h"
@@ -159,6 +160,7 @@ bool prepare_job(const Context& context, FamicomThread& thread, const JobSetting
     thread.adapter_mode = context.options.old_adapter;
     thread.ram_size = settings.ram_size;
     thread.prg_crc = settings.prg_crc;
+    thread.nes2 = context.options.nes2;
     return true;
 }
 
@@ -427,6 +429,35 @@ int command_flash(const Context& context)
     return conclude(context, run_job(context, thread) == 1);
 }
 
+int command_export_catalogue(const Context& context)
+{
+    int rows = 0;
+    const CatalogueTransfer done = export_user_catalogue(context.options.file, &rows);
+    if (done == CatalogueTransfer::CannotRead)
+        context.log(CommandLine::tr("Could not read your catalogue %1.").arg(UserCatalogue::default_path()));
+    else if (done == CatalogueTransfer::CannotWrite)
+        context.log(CommandLine::tr("Could not write %1.").arg(context.options.file));
+    else
+        context.log(CommandLine::tr("%1 rows of your catalogue written to %2.").arg(rows).arg(context.options.file));
+    return conclude(context, done == CatalogueTransfer::Done);
+}
+
+int command_import_catalogue(const Context& context)
+{
+    int added = 0;
+    QString where;
+    const CatalogueTransfer done = import_user_catalogue(context.options.file, &added, &where);
+    if (done == CatalogueTransfer::CannotRead)
+        context.log(CommandLine::tr("Could not read %1.").arg(context.options.file));
+    else if (done == CatalogueTransfer::Malformed)
+        context.log(CommandLine::tr("Not a catalogue file (%1); nothing was added.").arg(where));
+    else if (done == CatalogueTransfer::CannotWrite)
+        context.log(CommandLine::tr("Could not write your catalogue %1.").arg(UserCatalogue::default_path()));
+    else
+        context.log(CommandLine::tr("%1 new rows added to your catalogue %2.").arg(added).arg(UserCatalogue::default_path()));
+    return conclude(context, done == CatalogueTransfer::Done);
+}
+
 }  // namespace
 
 int run_command(const CliOptions& options, Reporter& reporter, InterruptWatch* interrupts)
@@ -447,6 +478,10 @@ int run_command(const CliOptions& options, Reporter& reporter, InterruptWatch* i
         return command_flash(context);
     case Command::ListDevices:
         return list_devices(options, reporter);
+    case Command::ExportCatalogue:
+        return command_export_catalogue(context);
+    case Command::ImportCatalogue:
+        return command_import_catalogue(context);
     }
     return kExitUsage;
 }

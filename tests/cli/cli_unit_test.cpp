@@ -51,6 +51,8 @@ TEST(CommandLineParsing, RefusesBadUsageWithAClearMessage)
         {{"dump", "a.nes", "--mirroring", "diagonal"}, "allowed: auto, horizontal, vertical, 4-screen."},
         {{"info", "--prg", "32K"}, "The option --prg does not apply to 'info'."},
         {{"flash", "a.nes", "--mapper", "4"}, "The option --mapper does not apply to 'flash'."},
+        {{"read-ram", "a.sav", "--nes2"}, "The option --nes2 does not apply to 'read-ram'."},
+        {{"export-catalogue"}, "The command 'export-catalogue' needs a file."},
         {{"read-ram", "a.sav", "--no-backup"}, "The option --no-backup does not apply to 'read-ram'."},
         {{"dump", "a.nes", "--verify", "--no-verify"}, "--verify and --no-verify exclude each other."},
         {{"info", "--quiet", "--json"}, "--quiet and --json exclude each other."},
