@@ -206,6 +206,9 @@ int dump_verified(const Context& context, FamicomThread& thread, const JobSettin
     if (run_job(context, thread) != 1)
         return conclude(context, false);
 
+    // The second read goes by the first one's signature: the first dump has
+    // moved the banks, so the window no longer shows its power-on state.
+    thread.window_signature = thread.dump_window_signature;
     context.log(CommandLine::tr("Reading the cartridge a second time to verify the dump."));
     QStringList second_lines;
     thread.file_path = second_path;

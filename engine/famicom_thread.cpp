@@ -64,8 +64,8 @@ void FamicomThread::run()
         return end_run(QT_TRANSLATE_NOOP("FamicomThread", "Initialize device error."));
     if (const char* problem = prepare_buffer())
         return end_run(problem);
-    if (operation == DumpRom && window_signature == 0)
-        window_signature = read_window_signature();
+    if (operation == DumpRom)
+        dump_window_signature = window_signature != 0 ? window_signature : read_window_signature();
 
     const bool script_ok = run_script_operation(this);
     if (device_fault)
@@ -189,7 +189,7 @@ int FamicomThread::save_result(const std::string& path)
         emit log(worker_text(QT_TRANSLATE_NOOP("FamicomThread", "PRG CRC: 0x")) + QString::number(prg_crc32, 16));
         emit log(worker_text(QT_TRANSLATE_NOOP("FamicomThread", "CHR CRC: 0x")) + QString::number(chr_crc32, 16));
         for (const QString& line : review_dump(buffer.data(), {mapper, mirroring, prg_size, chr_size, ram_size,
-                                                               window_signature, nes2}))
+                                                               dump_window_signature, nes2}))
             emit log(line);
     }
     if (file_write_new(path, buffer.data(), static_cast<std::uint32_t>(buffer_size)) != buffer_size) {
