@@ -20,6 +20,7 @@ namespace {
 
 constexpr int kMirroringVertical = 0;
 constexpr int kMirroringHorizontal = 1;
+constexpr int kMirroringAuto = 3;
 constexpr int kMirroringFourScreen = 4;
 // The usual CHR-RAM of a board without CHR ROM, when nothing says otherwise.
 constexpr std::uint32_t kDefaultChrRam = 8192;
@@ -32,7 +33,7 @@ QString tr(const char* text)
 // What goes into the header.
 struct HeaderFacts {
     int mapper = 0;
-    int mirroring = 3;
+    int mirroring = kMirroringAuto;
     int battery = 0;  // nonzero sets the battery bit
     Nes2Facts nes2;
 };
@@ -82,7 +83,7 @@ void report_listing(QStringList& lines, const VerificationEntry& listed, const H
     if (listed.mapper != kUnknownMapper && listed.mapper != job.mapper)
         lines << tr("The board differs from the settings: the list has mapper %1, the dump ran mapper %2.")
                      .arg(mapper_label(listed.mapper), mapper_label(job.mapper));
-    if (listed.mirroring != 3u && static_cast<int>(listed.mirroring) != job.mirroring)
+    if (facts.mirroring != kMirroringAuto && facts.mirroring != job.mirroring)
         lines << tr("The mirroring differs from the settings: the list has %1.").arg(mirroring_text(facts.mirroring));
     if ((job.ram_size != 0) != (listed.battery_size != 0) ||
         (job.ram_size != 0 && static_cast<std::uint32_t>(job.ram_size) != listed.battery_size))

@@ -6,7 +6,6 @@
 #include <QDir>
 #include <QCryptographicHash>
 #include <QFile>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTranslator>
 
@@ -42,9 +41,11 @@ class InfoOnVolume : public testing::Test {
 protected:
     void SetUp() override
     {
-        // Info consults the user's catalogue: a test's own, emptied.
-        QStandardPaths::setTestModeEnabled(true);
-        QFile::remove(UserCatalogue::default_path());
+        // Info consults the user's catalogue: each test has its own data folder,
+        // as tests may run side by side.
+        ASSERT_TRUE(data_home.isValid());
+        qputenv("XDG_DATA_HOME", QFile::encodeName(data_home.path()));
+        ASSERT_TRUE(UserCatalogue::default_path().startsWith(data_home.path()));
         ASSERT_TRUE(volume.isValid());
         write_file(kInfoFileName, std::vector<std::uint8_t>(kIdentityOffset + kIdentitySize, 0x5A));
         set_device_override(volume.path().toStdString());
@@ -52,7 +53,7 @@ protected:
     void TearDown() override
     {
         set_device_override({});
-        QFile::remove(UserCatalogue::default_path());
+        qunsetenv("XDG_DATA_HOME");
     }
 
     void write_file(const char* name, const std::vector<std::uint8_t>& bytes)
@@ -77,6 +78,7 @@ protected:
     }
 
     QTemporaryDir volume;
+    QTemporaryDir data_home;
 };
 
 struct InfoCase {
