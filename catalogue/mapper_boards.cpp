@@ -51,6 +51,16 @@ QList<int> supported_mappers(const QString& app_dir)
     return mappers;
 }
 
+QList<int> mapper_menu_order(const QList<int>& supported)
+{
+    QList<int> order = supported;
+    for (int mapper = 0; mapper <= kHighestMapper; ++mapper) {
+        if (!supported.contains(mapper))
+            order << mapper;
+    }
+    return order;
+}
+
 QString mapper_list_text(const QList<int>& mappers)
 {
     if (mappers.isEmpty())

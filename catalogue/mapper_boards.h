@@ -30,6 +30,10 @@ QString mapper_script_path(const QString& app_dir, int mapper);
 // ascending. Only the spelling the launcher builds counts: "04.nut" does not.
 QList<int> supported_mappers(const QString& app_dir);
 
+// Every mapper number 0 to 255 in selector order: those with a script first
+// (in the order given), then the others ascending.
+QList<int> mapper_menu_order(const QList<int>& supported);
+
 // "0, 1, 2" for messages; "none" for an empty list.
 QString mapper_list_text(const QList<int>& mappers);
 

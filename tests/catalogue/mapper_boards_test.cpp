@@ -53,5 +53,15 @@ TEST(MapperBoards, SupportedMappersAreTheScriptsTheLauncherFinds)
     EXPECT_EQ(mapper_script_path(QStringLiteral("/app"), 4), QStringLiteral("/app/mapper/4.nut"));
 }
 
+TEST(MapperBoards, MenuListsScriptedNumbersFirstThenEveryOther)
+{
+    const QList<int> order = mapper_menu_order({0, 4, 206});
+    ASSERT_EQ(order.size(), 256);
+    EXPECT_EQ(order.mid(0, 6), (QList<int>{0, 4, 206, 1, 2, 3}));
+    EXPECT_EQ(order.last(), 255);
+    EXPECT_EQ(order.count(206), 1);
+    EXPECT_EQ(mapper_menu_order({}).first(), 0);
+}
+
 }  // namespace
 }  // namespace ziriri
