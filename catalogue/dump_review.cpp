@@ -148,7 +148,9 @@ QStringList review_dump(std::uint8_t* image, const DumpJob& job, std::span<const
 {
     const std::span<const std::uint8_t> prg(image + kInesHeaderSize, static_cast<std::size_t>(job.prg_size));
     const std::span<const std::uint8_t> chr(prg.data() + prg.size(), static_cast<std::size_t>(job.chr_size));
-    UserCatalogue user = load_user_catalogue();
+    // A file that cannot be read is never written over with the new row alone.
+    UserCatalogue user;
+    const bool user_readable = user.load(UserCatalogue::default_path());
     const CartridgeIndexEntry* identified = identified_row(job.window_signature, user);
 
     QStringList lines;
@@ -163,7 +165,7 @@ QStringList review_dump(std::uint8_t* image, const DumpJob& job, std::span<const
     const HeaderFacts facts = facts_of_listing(listed, job);
     write_header(image, job, facts);
     report_listing(lines, listed, facts, job);
-    if (worth_learning(job.window_signature, identified))
+    if (user_readable && worth_learning(job.window_signature, identified))
         learn_signature(lines, user, listed, facts, job.window_signature);
     return lines;
 }

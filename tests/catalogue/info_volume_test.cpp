@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QCryptographicHash>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTranslator>
 
@@ -292,6 +293,18 @@ TEST_F(ListedDump, DisagreementsAreNamedAndSignaturesThatSayNothingAreNotLearned
         EXPECT_EQ(image[6], 0x43);  // the list's mapper 4, vertical, battery
     }
     EXPECT_FALSE(QFile::exists(UserCatalogue::default_path()));
+}
+
+TEST_F(ListedDump, AnUnreadableUserCatalogueIsNotWrittenOver)
+{
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(UserCatalogue::default_path()).absolutePath()));
+    QFile mine(UserCatalogue::default_path());
+    ASSERT_TRUE(mine.open(QIODevice::WriteOnly));
+    mine.write("hand-edited, not rows\n");
+    mine.close();
+    EXPECT_FALSE(review({4, 0, kPrgSize, kChrSize, 8192, kSignature, false}).join('\n').contains("Learned"));
+    ASSERT_TRUE(mine.open(QIODevice::ReadOnly));
+    EXPECT_EQ(mine.readAll(), "hand-edited, not rows\n");
 }
 
 TEST_F(ListedDump, UnlistedDumpKeepsTheSettingsInItsHeader)
