@@ -111,6 +111,16 @@ TEST_F(CliOnDevice, ExplicitSettingsWinOverAuto)
         << dump.out.toStdString();
 }
 
+TEST_F(CliOnDevice, Nes2HeaderOnRequest)
+{
+    if (!mount(demo_image("mmc3.nes")))
+        return;
+    const CliRun dump = cli({"dump", "--auto", "--no-verify", "--nes2", path("nes2.nes")});
+    EXPECT_EQ(dump.exit_code, 0) << dump.out.toStdString();
+    // NES 2.0 identifier, no submapper, 8 KiB battery-backed PRG-NVRAM (shift 7), CHR ROM only.
+    EXPECT_EQ(read_file(path("nes2.nes")).left(12), QByteArray("NES\x1a\x10\x10\x43\x08\x00\x00\x70\x00", 12));
+}
+
 TEST_F(CliOnDevice, AutoRefusesACartridgeItCannotIdentify)
 {
     TestImage unknown;
