@@ -1,6 +1,33 @@
 #include "catalogue/cartridge_catalogue.h"
 
+#include <QRegularExpression>
+#include <QString>
+
 namespace ziriri {
+
+namespace {
+
+constexpr int kKibibyte = 1024;
+constexpr int kBitsPerByte = 8;
+
+}  // namespace
+
+int save_size_of_note(const char16_t* note)
+{
+    if (!note || note[0] == u'-')
+        return kNoSaveMemory;
+    static const QRegularExpression sized(QStringLiteral("^(SRAM|EEP) ([0-9]+)(KB|Kb|B)$"));
+    const QRegularExpressionMatch match = sized.match(QString::fromUtf16(note));
+    if (!match.hasMatch())
+        return kUnknownSaveSize;
+    const int count = match.captured(2).toInt();
+    const QString unit = match.captured(3);
+    if (unit == QLatin1String("KB"))
+        return count * kKibibyte;
+    if (unit == QLatin1String("Kb"))
+        return count * kKibibyte / kBitsPerByte;
+    return count;
+}
 
 std::uint32_t lookup_cartridge(std::uint32_t key, CartridgeInfo& info, std::span<const CartridgeIndexEntry> index,
                                std::span<const CartridgeTitleEntry> titles)
@@ -15,6 +42,7 @@ std::uint32_t lookup_cartridge(std::uint32_t key, CartridgeInfo& info, std::span
         info.chr_crc = entry.chr_crc;
         info.chr_size = entry.chr_size;
         info.mapper = entry.mapper;
+        info.save_flag = entry.save_flag;
         break;
     }
     if (info.prg_size == 0)

@@ -46,7 +46,17 @@ struct CartridgeInfo {
     std::uint32_t chr_size = 0;
     std::uint32_t mapper = 0;
     const char16_t* save_note = nullptr;
+    std::uint32_t save_flag = 0;  // the index row's, for rows without a title
 };
+
+// Save-memory sizes a title's save note can name.
+inline constexpr int kNoSaveMemory = 0;
+inline constexpr int kUnknownSaveSize = -1;
+
+// Bytes of save memory a save note names: "SRAM 32KB" 32768, "SRAM 128B" 128,
+// "EEP 1Kb" (kilobits) 128; kNoSaveMemory for "-" or no note, kUnknownSaveSize
+// for a note without a readable size ("?KB", "??").
+int save_size_of_note(const char16_t* note);
 
 std::span<const CartridgeIndexEntry> cartridge_index();
 std::span<const CartridgeTitleEntry> cartridge_titles();

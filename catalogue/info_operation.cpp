@@ -2,7 +2,12 @@
 
 #include <QCoreApplication>
 
+#include <algorithm>
+
 #include "catalogue/cartridge_catalogue.h"
+#include "catalogue/power_on_window.h"
+#include "catalogue/user_catalogue.h"
+#include "catalogue/verification_table.h"
 #include "device/device_link.h"
 #include "device/device_ops.h"
 #include "engine/rom_files.h"
@@ -13,9 +18,12 @@ namespace {
 
 constexpr std::int32_t kWindowAddress = 0xE000;
 constexpr std::uint32_t kWindowSize = 8192;
-// CRC-32 of a window reading all 0xFF: blank board, broken contact or empty slot.
-constexpr std::uint32_t kBlankWindowSignature = 0xB4293435;
-constexpr int kSaveRamSize = 8192;
+// Save memory whose size no row gives: the common 8 KiB battery RAM.
+constexpr int kDefaultSaveSize = 8192;
+// Boards whose 0xE000 window depends on a latch or a register with no fixed
+// power-on value: the same cartridge can show another window, and another
+// cartridge this one's.
+constexpr int kUnfixedWindowMappers[] = {5, 7, 11, 34, 66, 77, 79, 86, 92, 96, 97, 140, 148, 180};
 
 QString tr(const char* text)
 {
@@ -45,6 +53,26 @@ void report_miss(InfoResult& result)
                  << tr("Debug information: ") + QString::number(result.signature, 16);
 }
 
+bool window_unfixed(std::uint32_t mapper)
+{
+    return std::ranges::find(kUnfixedWindowMappers, static_cast<int>(mapper)) != std::ranges::end(kUnfixedWindowMappers);
+}
+
+// A title row's save note names the size; without a title row the index's
+// save flag says whether there is any.
+// The software list's size, when it knows the dump, for a flag that gives none.
+int panel_ram_size(const CartridgeInfo& info)
+{
+    if (info.save_note) {
+        const int noted = save_size_of_note(info.save_note);
+        return noted == kUnknownSaveSize ? kDefaultSaveSize : noted;
+    }
+    if (!info.save_flag)
+        return kNoSaveMemory;
+    const VerificationEntry* listed = find_verification_by_prg_crc(info.prg_crc);
+    return listed && listed->battery_size != 0 ? static_cast<int>(listed->battery_size) : kDefaultSaveSize;
+}
+
 void report_hit(InfoResult& result, const CartridgeInfo& info)
 {
     QStringList& lines = result.lines;
@@ -55,6 +83,10 @@ void report_hit(InfoResult& result, const CartridgeInfo& info)
     add_text_line(lines, "Year: ", info.date);
     lines << tr("PRG Size: ") + QString::number(info.prg_size / 1024) + QStringLiteral("KB");
     lines << tr("CHR Size: ") + QString::number(info.chr_size / 1024) + QStringLiteral("KB");
+    if (window_unfixed(info.mapper))
+        lines << tr("Mapper %1 shows no fixed window at power-on, so the signature may not identify this board: "
+                    "check the dump's verification line.")
+                     .arg(info.mapper);
 
     InfoPanelValues& panel = result.panel;
     panel.mapper = static_cast<int>(info.mapper);
@@ -62,12 +94,17 @@ void report_hit(InfoResult& result, const CartridgeInfo& info)
     panel.chr_size = info.chr_size;
     panel.mirroring = static_cast<int>(info.mirroring);
     panel.prg_crc = info.prg_crc;
-    const bool no_save = !info.save_note || info.save_note[0] == u'-';
-    panel.ram_size = no_save ? 0 : kSaveRamSize;
+    panel.ram_size = panel_ram_size(info);
     result.identified = true;
 }
 
 }  // namespace
+
+std::uint32_t read_window_signature()
+{
+    std::uint8_t window[kWindowSize] = {};
+    return read_window_once(window) ? crc32_of(window, kWindowSize) : 0;
+}
 
 InfoResult run_cartridge_info(bool adapter_mode)
 {
@@ -96,8 +133,14 @@ InfoResult run_cartridge_info(bool adapter_mode)
         return result;
     }
 
+    // The user's rows are consulted only when the built-in ones identify nothing.
     CartridgeInfo info;
-    if (lookup_cartridge(result.signature, info) == 0)
+    const UserCatalogue user = load_user_catalogue();
+    if (lookup_cartridge(result.signature, info) == 0) {
+        info = CartridgeInfo{};
+        lookup_cartridge(result.signature, info, user.entries());
+    }
+    if (info.prg_size == 0)
         report_miss(result);
     else
         report_hit(result, info);

@@ -28,6 +28,11 @@ struct InfoResult {
 };
 
 // Runs discovery, the init with the adapter mode and the two window reads.
+// The built-in catalogue is consulted first, then the user's.
 InfoResult run_cartridge_info(bool adapter_mode);
+
+// One read of the window on an initialised device: its signature, or 0 when
+// the read failed.
+std::uint32_t read_window_signature();
 
 }  // namespace ziriri

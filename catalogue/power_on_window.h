@@ -8,6 +8,10 @@
 namespace ziriri {
 
 inline constexpr std::uint32_t kPowerOnWindowSize = 8192;
+// Signatures that say nothing about the board: a window reading all 0xFF
+// (blank board, broken contact or empty slot) and one reading all zeros.
+inline constexpr std::uint32_t kBlankWindowSignature = 0xB4293435;
+inline constexpr std::uint32_t kZeroWindowSignature = 0xD8F49994;
 
 // Offset into the PRG ROM of the 8 KiB the board shows at 0xE000, or nothing
 // for a mapper whose power-on state is not known here.

@@ -24,7 +24,17 @@ struct VerificationEntry {
     std::uint32_t prg_chip_count;
     const VerificationChip* chr_chips;
     std::uint32_t chr_chip_count;
+    // The board, for the header of a dump that matches.
+    std::int32_t mapper;  // kUnknownMapper when the board table has no number for it
+    std::uint32_t submapper;
+    std::uint32_t mirroring;  // MirroringCode; 3 when the mapper controls it
+    std::uint32_t battery_size;  // battery-backed RAM or EEPROM, bytes
+    std::uint32_t work_ram_size;  // PRG-RAM without battery
+    std::uint32_t chr_ram_size;
+    const char16_t* board;  // PCB name, or the board family when the list has none
 };
+
+inline constexpr std::int32_t kUnknownMapper = -1;
 
 std::span<const VerificationEntry> verification_table();
 

@@ -5,6 +5,7 @@
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QRegularExpression>
 
 #include <array>
 
@@ -21,15 +22,17 @@ struct CommandSpec {
 
 const QStringList kSettings = {"mapper", "mirroring", "prg", "chr", "ram", "auto"};
 
-const std::array<CommandSpec, 6>& command_specs()
+const std::array<CommandSpec, 8>& command_specs()
 {
-    static const std::array<CommandSpec, 6> specs = {{
+    static const std::array<CommandSpec, 8> specs = {{
         {"info", Command::Info, false, {"old-adapter", "device"}},
-        {"dump", Command::Dump, true, kSettings + QStringList{"old-adapter", "device", "verify", "no-verify"}},
+        {"dump", Command::Dump, true, kSettings + QStringList{"old-adapter", "device", "verify", "no-verify", "nes2"}},
         {"read-ram", Command::ReadRam, true, {"mapper", "ram", "auto", "old-adapter", "device"}},
         {"write-ram", Command::WriteRam, true, {"mapper", "ram", "auto", "old-adapter", "device", "no-backup"}},
         {"flash", Command::Flash, true, {"old-adapter", "device"}},
         {"list-devices", Command::ListDevices, false, {"device"}},
+        {"export-catalogue", Command::ExportCatalogue, true, {}},
+        {"import-catalogue", Command::ImportCatalogue, true, {}},
     }};
     return specs;
 }
@@ -54,6 +57,8 @@ QString describe_commands()
         "  flash FILE.nes       program a flash cartridge (mapper from the file header)\n"
         "  list-devices         show the volumes discovery sees and why each qualifies or not\n"
         "                       (exit 0 only when one qualifies)\n"
+        "  export-catalogue FILE.tsv  copy your own cartridge rows (learned signatures) into a file\n"
+        "  import-catalogue FILE.tsv  add a file's rows to your own cartridge rows\n"
         "\n"
         "Exit codes: 0 success, 1 operation failure, 2 usage error.");
 }
@@ -78,11 +83,12 @@ bool parse_size(std::span<const SettingItem> items, const QString& option, const
     return true;
 }
 
+// Decimal digits only: toInt would also take blanks and a sign.
 bool parse_mapper(const QString& word, int* mapper, QString* error)
 {
-    bool ok = false;
-    const int value = word.toInt(&ok, 10);
-    if (!ok || value < 0 || value > 255) {
+    static const QRegularExpression digits(QStringLiteral("^[0-9]{1,3}$"));
+    const int value = digits.match(word).hasMatch() ? word.toInt() : -1;
+    if (value < 0 || value > 255) {
         *error = CommandLine::tr("Invalid value '%1' for --mapper; allowed: a number from 0 to 255.").arg(word);
         return false;
     }
@@ -100,7 +106,7 @@ ParseOutcome parse_command_line(const QStringList& arguments)
                         "device.") +
         QStringLiteral("\n\n") + describe_commands());
     parser.addPositionalArgument(QStringLiteral("command"),
-                                 CommandLine::tr("info, dump, read-ram, write-ram, flash or list-devices"));
+                                 CommandLine::tr("info, dump, read-ram, write-ram, flash, list-devices, export-catalogue or import-catalogue"));
     parser.addPositionalArgument(QStringLiteral("file"), CommandLine::tr("the .nes or .sav file of the command"),
                                  CommandLine::tr("[file]"));
     const QCommandLineOption help_option({QStringLiteral("h"), QStringLiteral("help")},
@@ -109,7 +115,7 @@ ParseOutcome parse_command_line(const QStringList& arguments)
     const QList<QCommandLineOption> options = {
         help_option,
         version_option,
-        {QStringLiteral("mapper"), CommandLine::tr("Mapper number, 0 to 255 (default 0)."), QStringLiteral("N")},
+        {QStringLiteral("mapper"), CommandLine::tr("Mapper number, 0 to 255, one with a script in the mapper folder (default 0)."), QStringLiteral("N")},
         {QStringLiteral("mirroring"), CommandLine::tr("auto, horizontal, vertical or 4-screen (default auto)."),
          QStringLiteral("MODE")},
         {QStringLiteral("prg"), CommandLine::tr("PRG size: %1 (default 16K).").arg(allowed_words(prg_size_items)),
@@ -126,6 +132,8 @@ ParseOutcome parse_command_line(const QStringList& arguments)
                                                  "explicitly win. Fails when the cartridge is not identified.")},
         {QStringLiteral("verify"), CommandLine::tr("dump: read the cartridge twice and compare (default).")},
         {QStringLiteral("no-verify"), CommandLine::tr("dump: read the cartridge once.")},
+        {QStringLiteral("nes2"),
+         CommandLine::tr("dump: write a NES 2.0 header (submapper, RAM sizes) instead of the plain iNES one.")},
         {QStringLiteral("no-backup"),
          CommandLine::tr("write-ram: do not save the cartridge's current save memory first.")},
         {QStringLiteral("quiet"),
@@ -223,6 +231,7 @@ ParseOutcome parse_command_line(const QStringList& arguments)
     cli.json = parser.isSet(QStringLiteral("json"));
     cli.verify = !parser.isSet(QStringLiteral("no-verify"));
     cli.backup = !parser.isSet(QStringLiteral("no-backup"));
+    cli.nes2 = parser.isSet(QStringLiteral("nes2"));
 
     ParseOutcome outcome;
     outcome.kind = ParseOutcome::Run;

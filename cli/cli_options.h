@@ -10,7 +10,7 @@ inline constexpr int kExitSuccess = 0;
 inline constexpr int kExitFailure = 1;
 inline constexpr int kExitUsage = 2;
 
-enum class Command { Info, Dump, ReadRam, WriteRam, Flash, ListDevices };
+enum class Command { Info, Dump, ReadRam, WriteRam, Flash, ListDevices, ExportCatalogue, ImportCatalogue };
 
 struct CliOptions {
     Command command = Command::Info;
@@ -34,6 +34,7 @@ struct CliOptions {
     bool json = false;
     bool verify = true;
     bool backup = true;
+    bool nes2 = false;
 };
 
 struct ParseOutcome {

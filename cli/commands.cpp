@@ -1,6 +1,8 @@
 #include "cli/commands.h"
 
 #include "catalogue/info_operation.h"
+#include "catalogue/mapper_boards.h"
+#include "catalogue/user_catalogue.h"
 #include "cli/file_checks.h"
 #include "cli/job_runner.h"
 #include "cli/reporter.h"
@@ -87,6 +89,24 @@ InfoResult identify(const Context& context)
     return result;
 }
 
+QString script_path_for(int mapper)
+{
+    return mapper_script_path(QCoreApplication::applicationDirPath(), mapper);
+}
+
+bool script_exists(const Context& context, int mapper)
+{
+    const QString script = script_path_for(mapper);
+    if (QFileInfo::exists(script))
+        return true;
+    context.log(main_tab("Not exists script file :"));
+    context.log(script);
+    context.log(CommandLine::tr("Mapper %1 has no script; the mapper numbers with a script are: %2.")
+                    .arg(mapper)
+                    .arg(mapper_list_text(supported_mappers(QCoreApplication::applicationDirPath()))));
+    return false;
+}
+
 JobSettings given_settings(const CliOptions& options)
 {
     return {options.mapper, options.mirroring, options.prg_size, options.chr_size, options.ram_size, 0};
@@ -98,6 +118,9 @@ bool resolve_settings(const Context& context, JobSettings* settings)
     *settings = given_settings(options);
     if (!options.auto_settings)
         return true;
+    // A mapper given by hand is refused before Info touches the device.
+    if (options.mapper_given && !script_exists(context, options.mapper))
+        return false;
     const InfoResult info = identify(context);
     if (!info.identified) {
         context.log(
@@ -122,20 +145,11 @@ bool resolve_settings(const Context& context, JobSettings* settings)
     return true;
 }
 
-QString script_path_for(int mapper)
-{
-    return QCoreApplication::applicationDirPath() + QStringLiteral("/mapper/") + QString::number(mapper) +
-           QStringLiteral(".nut");
-}
-
 bool prepare_job(const Context& context, FamicomThread& thread, const JobSettings& settings, int operation)
 {
-    const QString script = script_path_for(settings.mapper);
-    if (!QFileInfo::exists(script)) {
-        context.log(main_tab("Not exists script file :"));
-        context.log(script);
+    if (!script_exists(context, settings.mapper))
         return false;
-    }
+    const QString script = script_path_for(settings.mapper);
     thread.script_path = script;
     thread.file_path = context.options.file;
     thread.operation = operation;
@@ -146,6 +160,7 @@ bool prepare_job(const Context& context, FamicomThread& thread, const JobSetting
     thread.adapter_mode = context.options.old_adapter;
     thread.ram_size = settings.ram_size;
     thread.prg_crc = settings.prg_crc;
+    thread.nes2 = context.options.nes2;
     return true;
 }
 
@@ -191,6 +206,9 @@ int dump_verified(const Context& context, FamicomThread& thread, const JobSettin
     if (run_job(context, thread) != 1)
         return conclude(context, false);
 
+    // The second read goes by the first one's signature: the first dump has
+    // moved the banks, so the window no longer shows its power-on state.
+    thread.window_signature = thread.dump_window_signature;
     context.log(CommandLine::tr("Reading the cartridge a second time to verify the dump."));
     QStringList second_lines;
     thread.file_path = second_path;
@@ -414,6 +432,35 @@ int command_flash(const Context& context)
     return conclude(context, run_job(context, thread) == 1);
 }
 
+int command_export_catalogue(const Context& context)
+{
+    int rows = 0;
+    const CatalogueTransfer done = export_user_catalogue(context.options.file, &rows);
+    if (done == CatalogueTransfer::CannotRead)
+        context.log(CommandLine::tr("Could not read your catalogue %1.").arg(UserCatalogue::default_path()));
+    else if (done == CatalogueTransfer::CannotWrite)
+        context.log(CommandLine::tr("Could not write %1.").arg(context.options.file));
+    else
+        context.log(CommandLine::tr("%1 rows of your catalogue written to %2.").arg(rows).arg(context.options.file));
+    return conclude(context, done == CatalogueTransfer::Done);
+}
+
+int command_import_catalogue(const Context& context)
+{
+    int added = 0;
+    QString where;
+    const CatalogueTransfer done = import_user_catalogue(context.options.file, &added, &where);
+    if (done == CatalogueTransfer::CannotRead)
+        context.log(CommandLine::tr("Could not read %1.").arg(context.options.file));
+    else if (done == CatalogueTransfer::Malformed)
+        context.log(CommandLine::tr("Not a catalogue file (%1); nothing was added.").arg(where));
+    else if (done == CatalogueTransfer::CannotWrite)
+        context.log(CommandLine::tr("Could not write your catalogue %1.").arg(UserCatalogue::default_path()));
+    else
+        context.log(CommandLine::tr("%1 new rows added to your catalogue %2.").arg(added).arg(UserCatalogue::default_path()));
+    return conclude(context, done == CatalogueTransfer::Done);
+}
+
 }  // namespace
 
 int run_command(const CliOptions& options, Reporter& reporter, InterruptWatch* interrupts)
@@ -434,6 +481,10 @@ int run_command(const CliOptions& options, Reporter& reporter, InterruptWatch* i
         return command_flash(context);
     case Command::ListDevices:
         return list_devices(options, reporter);
+    case Command::ExportCatalogue:
+        return command_export_catalogue(context);
+    case Command::ImportCatalogue:
+        return command_import_catalogue(context);
     }
     return kExitUsage;
 }

@@ -1,5 +1,6 @@
 #include "cli/setting_items.h"
 
+#include <QRegularExpression>
 #include <QStringList>
 
 namespace ziriri {
@@ -18,8 +19,9 @@ QString folded(const QString& word)
 QString option_word(const SettingItem& item)
 {
     const QString word = folded(QString::fromLatin1(item.text));
-    // Sizes keep their upper-case K; the named items read as lower-case words.
-    return word.endsWith(QLatin1Char('K')) ? word : word.toLower();
+    // Sizes keep their upper-case unit; the named items read as lower-case words.
+    static const QRegularExpression size(QStringLiteral("^[0-9]+[KB]$"));
+    return size.match(word).hasMatch() ? word : word.toLower();
 }
 
 std::optional<int> parse_item(std::span<const SettingItem> items, const QString& word)

@@ -10,7 +10,8 @@
 
 namespace ziriri {
 
-// The item's text as a command-line word: "128 K" -> "128K", "NONE" -> "none".
+// The item's text as a command-line word: "128 K" -> "128K", "128B" stays,
+// "NONE" -> "none".
 QString option_word(const SettingItem& item);
 
 // The value of the item whose word matches, ignoring case and blanks.

@@ -2,6 +2,8 @@
 
 #include <QCoreApplication>
 
+#include "engine/rom_files.h"
+
 #include <algorithm>
 
 namespace ziriri {
@@ -29,15 +31,69 @@ QString name_of(const VerificationEntry* entry)
     return QString::fromUtf16(entry->name);
 }
 
+std::uint32_t crc_of(std::span<const std::uint8_t> bytes)
+{
+    return crc32_of(bytes.data(), static_cast<std::uint32_t>(bytes.size()));
+}
+
+// Catalogue rows carry CRC-32 and sizes only, no SHA-1.
+bool row_matches(const CartridgeIndexEntry& row, std::span<const std::uint8_t> prg, std::span<const std::uint8_t> chr)
+{
+    return row.prg_size != 0 && row.prg_size == prg.size() && row.chr_size == chr.size() &&
+           row.prg_crc == crc_of(prg) && row.chr_crc == crc_of(chr);
+}
+
+const CartridgeIndexEntry* matching_row(const CatalogueRows& rows, std::span<const std::uint8_t> prg,
+                                        std::span<const std::uint8_t> chr)
+{
+    for (const std::span<const CartridgeIndexEntry> table : {rows.builtin, rows.user}) {
+        const auto hit =
+            std::ranges::find_if(table, [&](const CartridgeIndexEntry& row) { return row_matches(row, prg, chr); });
+        if (hit != table.end())
+            return &*hit;
+    }
+    return nullptr;
+}
+
+QString verified(const QString& name)
+{
+    return QCoreApplication::translate("FamicomThread", "Verified: %1 (PRG and CHR match a known dump).").arg(name);
+}
+
+QString differs_from_identified(const CartridgeIndexEntry& row, std::span<const std::uint8_t> prg,
+                                std::span<const std::uint8_t> chr)
+{
+    const QString name = QString::fromUtf16(row.name);
+    if (row.prg_size != prg.size() || row.chr_size != chr.size())
+        return QCoreApplication::translate("FamicomThread",
+                                           "Warning: the dump differs from %1, the cartridge Info identified: its "
+                                           "sizes do not fit (it has %2 KB PRG and %3 KB CHR).")
+            .arg(name)
+            .arg(row.prg_size / 1024)
+            .arg(row.chr_size / 1024);
+    if (row.prg_crc == crc_of(prg))
+        return QCoreApplication::translate("FamicomThread",
+                                           "Warning: the dump differs from %1, the cartridge Info identified: the "
+                                           "PRG matches, the CHR does not.")
+            .arg(name);
+    return QCoreApplication::translate("FamicomThread",
+                                       "Warning: the dump differs from %1, the cartridge Info identified: the PRG "
+                                       "does not match (a bad contact, a wrong setting or another cartridge).")
+        .arg(name);
+}
+
 }  // namespace
 
 QString dump_verification_line(std::span<const std::uint8_t> prg, std::span<const std::uint8_t> chr,
-                               std::span<const VerificationEntry> table)
+                               std::span<const VerificationEntry> table, const CatalogueRows& rows)
 {
     const DumpVerification whole = verify_dump(prg, chr, table);
     if (whole.match == DumpMatch::Known)
-        return QCoreApplication::translate("FamicomThread", "Verified: %1 (PRG and CHR match a known dump).")
-            .arg(name_of(whole.entry));
+        return verified(name_of(whole.entry));
+    if (const CartridgeIndexEntry* row = matching_row(rows, prg, chr))
+        return verified(QString::fromUtf16(row->name));
+    if (rows.identified && rows.identified->prg_size != 0)
+        return differs_from_identified(*rows.identified, prg, chr);
 
     const std::span<const std::uint8_t> prg_part = without_mirrors(prg, kSmallestPrg);
     const std::span<const std::uint8_t> chr_part = without_mirrors(chr, kSmallestChr);

@@ -6,10 +6,11 @@
 #include <climits>
 #include <new>
 
+#include "catalogue/dump_review.h"
+#include "catalogue/info_operation.h"
 #include "device/device_link.h"
 #include "device/device_ops.h"
 #include "device/transfer_cipher.h"
-#include "engine/dump_verification.h"
 #include "engine/rom_files.h"
 #include "scripting/script_operation.h"
 
@@ -63,6 +64,8 @@ void FamicomThread::run()
         return end_run(QT_TRANSLATE_NOOP("FamicomThread", "Initialize device error."));
     if (const char* problem = prepare_buffer())
         return end_run(problem);
+    if (operation == DumpRom)
+        dump_window_signature = window_signature != 0 ? window_signature : read_window_signature();
 
     const bool script_ok = run_script_operation(this);
     if (device_fault)
@@ -180,14 +183,14 @@ int FamicomThread::save_result(const std::string& path)
     if (operation != DumpRom && operation != ReadRam)
         return 1;
     if (operation == DumpRom) {
-        write_ines_header(buffer.data(), prg_size, chr_size, mapper, mirroring, ram_size);
         const std::uint8_t* prg = buffer.data() + kInesHeaderSize;
         const std::uint32_t prg_crc32 = crc32_of(prg, static_cast<std::uint32_t>(prg_size));
         const std::uint32_t chr_crc32 = crc32_of(prg + prg_size, static_cast<std::uint32_t>(chr_size));
         emit log(worker_text(QT_TRANSLATE_NOOP("FamicomThread", "PRG CRC: 0x")) + QString::number(prg_crc32, 16));
         emit log(worker_text(QT_TRANSLATE_NOOP("FamicomThread", "CHR CRC: 0x")) + QString::number(chr_crc32, 16));
-        emit log(dump_verification_line({prg, static_cast<std::size_t>(prg_size)},
-                                        {prg + prg_size, static_cast<std::size_t>(chr_size)}));
+        for (const QString& line : review_dump(buffer.data(), {mapper, mirroring, prg_size, chr_size, ram_size,
+                                                               dump_window_signature, nes2}))
+            emit log(line);
     }
     if (file_write_new(path, buffer.data(), static_cast<std::uint32_t>(buffer_size)) != buffer_size) {
         emit log(worker_text(QT_TRANSLATE_NOOP("FamicomThread", "Save file error.")));

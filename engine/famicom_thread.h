@@ -41,6 +41,13 @@ public:
     int prg_pos = 0;
     int chr_pos = 0;
     std::uint32_t prg_crc = 0;
+    // Power-on window signature of the cartridge as Info read it, or 0 to
+    // have a dump read the window before its script.
+    std::uint32_t window_signature = 0;
+    // The signature the last dump went by, given or read.
+    std::uint32_t dump_window_signature = 0;
+    // Write a NES 2.0 header instead of the plain iNES one.
+    bool nes2 = false;
     std::vector<std::uint8_t> buffer;
     // Set when the device failed a request during the script; such a run
     // never ends as a success.

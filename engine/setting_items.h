@@ -23,12 +23,11 @@ inline constexpr SettingItem chr_size_items[] = {
     {5, 131072, "128 K"}, {6, 262144, "256 K"}, {7, 524288, "512 K"}, {8, 1048576, "1024 K"},
 };
 
-// No blank before the K here.
+// No blank before the unit here. From small to large: the 128 B and 256 B
+// EEPROMs and internal RAMs, 2 KiB and 4 KiB boards, the X1-017's 5 KiB.
 inline constexpr SettingItem ram_size_items[] = {
-    {0, 0, "NONE"},
-    {1, 8192, "8K"},
-    {2, 16384, "16K"},
-    {3, 32768, "32K"},
+    {0, 0, "NONE"},    {1, 128, "128B"},  {2, 256, "256B"},  {3, 2048, "2K"},     {4, 4096, "4K"},
+    {5, 5120, "5K"},   {6, 8192, "8K"},   {7, 16384, "16K"}, {8, 32768, "32K"},
 };
 
 // Values are mirroring codes: 0 vertical, 1 horizontal, 3 mapper-controlled,

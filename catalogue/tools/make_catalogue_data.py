@@ -4,7 +4,9 @@ software list (CC0), writing TSV files under catalogue/data.
 
 The title rows are the Japanese releases: entries whose region names Japan
 and that carry a Japanese title. The verification rows are every entry
-whose PRG chips all have a checksum.
+whose PRG chips all have a checksum, with the board's facts (mapper,
+mirroring, battery-backed, work and CHR RAM sizes) for the header of a dump
+that matches one; a board the board table does not know has mapper -1.
 """
 
 import argparse
@@ -202,12 +204,45 @@ def chip_text(chip_list):
     return ",".join(f"{crc:08X}:{size}:{sha1}" for crc, size, sha1 in chip_list) or "-"
 
 
-def verification_row(software):
+# NES 2.0 submappers that the board alone settles.
+SUBMAPPERS = {"fcg": 4, "lz93d50": 5, "lz93d50_ep2": 5}
+UNKNOWN_MAPPER = -1
+
+
+def area_size(areas, name):
+    area = areas.get(name)
+    return int(area.get("size"), 0) if area is not None else 0
+
+
+def note_size(note):
+    """Bytes a board's save note names ('EEP 2Kb' is 2 kilobits), 0 for '-'."""
+    match = re.fullmatch(r"(?:SRAM|EEP) (\d+)(KB|Kb|B)", note)
+    if not match:
+        return 0
+    count, unit = int(match.group(1)), match.group(2)
+    return {"KB": count * 1024, "Kb": count * 128, "B": count}[unit]
+
+
+def memory_sizes(part, features, board_save):
+    """(battery-backed, work RAM, CHR-RAM) in bytes."""
+    areas = {area.get("name"): area for area in part.findall("dataarea")}
+    battery = area_size(areas, "bwram")
+    if not battery and (features.get("batt") or features.get("battery")) == "yes":
+        battery = area_size(areas, "mapper_bram")
+    if not battery:
+        battery = note_size(board_save)
+    return battery, area_size(areas, "wram"), area_size(areas, "vram")
+
+
+def verification_row(software, boards):
     part = software.find("part")
     prg = chips(part.find("dataarea[@name='prg']"))
     chr_ = chips(part.find("dataarea[@name='chr']"))
     if not prg or chr_ is None:
         return None
+    features = features_of(part)
+    mapper, board_save = board_of(features, boards) or (UNKNOWN_MAPPER, "-")
+    battery, work_ram, chr_ram = memory_sizes(part, features, board_save)
     return {
         "name": software.findtext("description"),
         "prg_crc": f"{whole_crc(prg):08X}",
@@ -216,12 +251,20 @@ def verification_row(software):
         "chr_size": sum(size for _, size, _ in chr_),
         "prg_chips": chip_text(prg),
         "chr_chips": chip_text(chr_),
+        "mapper": mapper,
+        "submapper": SUBMAPPERS.get(features.get("slot"), 0),
+        "mirroring": MIRRORING_CODES.get(features.get("mirroring"), MIRRORING_AUTO),
+        "battery_size": battery,
+        "work_ram_size": work_ram,
+        "chr_ram_size": chr_ram,
+        "board": features["pcb"] or features.get("slot"),
     }
 
 
 TITLE_COLUMNS = ("title", "date", "publisher", "title_jp", "mirroring", "prg_crc", "prg_kb", "chr_crc",
                  "chr_kb", "mapper", "save_note")
-VERIFICATION_COLUMNS = ("name", "prg_crc", "prg_size", "chr_crc", "chr_size", "prg_chips", "chr_chips")
+VERIFICATION_COLUMNS = ("name", "prg_crc", "prg_size", "chr_crc", "chr_size", "prg_chips", "chr_chips", "mapper",
+                        "submapper", "mirroring", "battery_size", "work_ram_size", "chr_ram_size", "board")
 
 
 def write_tsv(path, columns, rows, comment):
@@ -243,7 +286,7 @@ def main():
     boards = read_boards(args.boards)
     titles = [row for row in (title_row(software, boards) for software in softwares) if row]
     titles.sort(key=lambda row: date_sort_key(row["date"]))
-    verification = [row for row in map(verification_row, softwares) if row]
+    verification = [row for row in (verification_row(software, boards) for software in softwares) if row]
     source = "Derived by catalogue/tools/make_catalogue_data.py from the NES software list (CC0)."
     write_tsv(args.titles, TITLE_COLUMNS, titles, source)
     write_tsv(args.verification, VERIFICATION_COLUMNS, verification, source)

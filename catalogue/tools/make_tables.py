@@ -17,7 +17,9 @@ TITLE_COLUMNS = ("title", "date", "publisher", "title_jp", "mirroring", "prg_crc
 INDEX_TEXTS = {"name"}
 TITLE_TEXTS = {"title", "date", "publisher", "title_jp", "save_note"}
 HEX_COLUMNS = {"prg_crc", "chr_crc", "window_crc"}
-VERIFICATION_COLUMNS = ("name", "prg_crc", "prg_size", "chr_crc", "chr_size", "prg_chips", "chr_chips")
+VERIFICATION_COLUMNS = ("name", "prg_crc", "prg_size", "chr_crc", "chr_size", "prg_chips", "chr_chips", "mapper",
+                        "submapper", "mirroring", "battery_size", "work_ram_size", "chr_ram_size", "board")
+BOARD_NAME_COLUMNS = ("mapper", "name")
 
 
 def read_rows(path, columns):
@@ -117,7 +119,10 @@ def generate_verification(rows):
         chips += chr_
         values = [pool.ref(row["name"]), number("prg_crc", row["prg_crc"]), f"{int(row['prg_size'])}u",
                   number("chr_crc", row["chr_crc"]), f"{int(row['chr_size'])}u",
-                  f"kChips + {first_prg}", f"{len(prg)}u", f"kChips + {first_chr}", f"{len(chr_)}u"]
+                  f"kChips + {first_prg}", f"{len(prg)}u", f"kChips + {first_chr}", f"{len(chr_)}u",
+                  str(int(row["mapper"])), f"{int(row['submapper'])}u", f"{int(row['mirroring'])}u",
+                  f"{int(row['battery_size'])}u", f"{int(row['work_ram_size'])}u", f"{int(row['chr_ram_size'])}u",
+                  pool.ref(row["board"])]
         entries.append("    {" + ", ".join(values) + "},")
     chip_lines = [f"    {{0x{int(crc, 16):08X}u, {int(size)}u, {sha1_initialiser(sha1)}}},"
                   for crc, size, sha1 in chips]
@@ -128,6 +133,24 @@ def generate_verification(rows):
     out += ["}  // namespace", "", "std::span<const VerificationEntry> verification_table()", "{",
             "    return kEntries;", "}", "", "}  // namespace ziriri", ""]
     return "\n".join(out)
+
+
+def generate_board_names(rows):
+    numbers = [int(row["mapper"]) for row in rows]
+    if numbers != sorted(set(numbers)):
+        sys.exit("board names: mapper numbers must be unique and ascending")
+    lines = [f"    {{{int(row['mapper'])}, {c_string(row['name'])}}}," for row in rows]
+    out = header("catalogue/mapper_boards.h")
+    out += ["constexpr MapperBoard kBoards[] = {"] + lines + ["};", ""]
+    out += ["}  // namespace", "", "std::span<const MapperBoard> mapper_boards()", "{", "    return kBoards;", "}",
+            "", "}  // namespace ziriri", ""]
+    return "\n".join(out)
+
+
+def c_string(text):
+    if any(not 0x20 <= ord(char) < 0x7F for char in text):
+        sys.exit(f"board name {text!r}: plain ASCII only")
+    return '"' + text.replace("\\", "\\\\").replace('"', '\\"').replace("?", "\\?") + '"'
 
 
 def header(include):
@@ -145,9 +168,14 @@ def main():
     verification = tables.add_parser("verification", help="the dump verification table")
     verification.add_argument("--input", required=True, help="verification TSV")
     verification.add_argument("--output", required=True, help="C++ file to write")
+    boards = tables.add_parser("boards", help="the board names per mapper number")
+    boards.add_argument("--input", required=True, help="board name TSV")
+    boards.add_argument("--output", required=True, help="C++ file to write")
     args = parser.parse_args()
     if args.table == "catalogue":
         source = generate_catalogue(read_rows(args.index, INDEX_COLUMNS), read_rows(args.titles, TITLE_COLUMNS))
+    elif args.table == "boards":
+        source = generate_board_names(read_rows(args.input, BOARD_NAME_COLUMNS))
     else:
         source = generate_verification(read_rows(args.input, VERIFICATION_COLUMNS))
     with open(args.output, "w", encoding="ascii", newline="\n") as target:

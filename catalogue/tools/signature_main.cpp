@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "catalogue/power_on_window.h"
+#include "catalogue/user_catalogue.h"
 #include "catalogue/verification_table.h"
 
 namespace {
@@ -82,37 +83,50 @@ std::string list_name(const Image& image)
     return entry ? QString::fromUtf16(entry->name).toStdString() : std::string{};
 }
 
-int print_row(const char* path, const std::string& given_name)
+// The index row of one image; false (with the reason printed) when it has none.
+bool make_row(const char* path, const std::string& given_name, std::string& name, CartridgeIndexEntry& row)
 {
     Image image;
     std::string error;
     if (!load_image(path, image, error)) {
         std::fprintf(stderr, "%s: %s\n", path, error.c_str());
-        return 1;
+        return false;
     }
     const auto window = power_on_window_offset(image.mapper, static_cast<std::uint32_t>(image.prg.size()));
     if (!window) {
         std::fprintf(stderr, "%s: no known power-on state for mapper %d\n", path, image.mapper);
-        return 1;
+        return false;
     }
-    std::string name = given_name.empty() ? list_name(image) : given_name;
+    name = given_name.empty() ? list_name(image) : given_name;
     if (name.empty()) {
         std::fprintf(stderr, "%s: not in the cartridge list; name it with --name\n", path);
-        return 1;
+        return false;
     }
-    const std::uint32_t chr_crc = image.chr.empty() ? 0 : crc_of(image.chr);
-    std::printf("%s\t%d\t%d\t%08X\t%zu\t%08X\t%zu\t%08X\t%d\n", name.c_str(), image.mirroring, image.save_flag,
-                crc_of(image.prg), image.prg.size(), chr_crc, image.chr.size(),
-                crc_of(image.prg, *window, kPowerOnWindowSize), image.mapper);
-    return 0;
+    row = {nullptr,
+           static_cast<std::uint32_t>(image.mirroring),
+           static_cast<std::uint32_t>(image.save_flag),
+           crc_of(image.prg),
+           static_cast<std::uint32_t>(image.prg.size()),
+           image.chr.empty() ? 0 : crc_of(image.chr),
+           static_cast<std::uint32_t>(image.chr.size()),
+           crc_of(image.prg, *window, kPowerOnWindowSize),
+           static_cast<std::uint32_t>(image.mapper)};
+    return true;
+}
+
+void print_row(const std::string& name, const CartridgeIndexEntry& row)
+{
+    std::printf("%s\t%u\t%u\t%08X\t%u\t%08X\t%u\t%08X\t%u\n", name.c_str(), row.mirroring, row.save_flag, row.prg_crc,
+                row.prg_size, row.chr_crc, row.chr_size, row.window_crc, row.mapper);
 }
 
 void print_usage()
 {
-    std::fputs("usage: ziriri-signature [--name NAME] IMAGE.nes [[--name NAME] IMAGE.nes ...]\n"
+    std::fputs("usage: ziriri-signature [--user] [--name NAME] IMAGE.nes [[--name NAME] IMAGE.nes ...]\n"
                "Prints one catalogue index row per image (tab-separated, the columns of\n"
                "catalogue/data/index.tsv). The name comes from the cartridge list by PRG CRC-32;\n"
-               "--name sets it for the image that follows.\n",
+               "--name sets it for the image that follows. With --user the rows are added to\n"
+               "your own catalogue, which Info consults after the built-in one, instead.\n",
                stderr);
 }
 
@@ -122,12 +136,23 @@ int main(int argc, char** argv)
 {
     int failures = 0;
     int images = 0;
+    bool to_user = false;
     std::string name;
+    UserCatalogue user;
+    const QString user_path = UserCatalogue::default_path();
     for (int i = 1; i < argc; ++i) {
         const std::string argument = argv[i];
         if (argument == "--help" || argument == "-h") {
             print_usage();
             return 0;
+        }
+        if (argument == "--user") {
+            to_user = true;
+            if (!user.load(user_path)) {
+                std::fprintf(stderr, "%s: cannot read your catalogue\n", user_path.toLocal8Bit().constData());
+                return 1;
+            }
+            continue;
         }
         if (argument == "--name") {
             if (i + 1 == argc) {
@@ -137,13 +162,33 @@ int main(int argc, char** argv)
             name = argv[++i];
             continue;
         }
-        failures += print_row(argv[i], name);
-        name.clear();
         ++images;
+        CartridgeIndexEntry row{};
+        std::string row_name;
+        const bool made = make_row(argv[i], name, row_name, row);
+        name.clear();
+        if (!made) {
+            ++failures;
+            continue;
+        }
+        if (!to_user) {
+            print_row(row_name, row);
+            continue;
+        }
+        const std::u16string text = QString::fromStdString(row_name).toStdU16String();
+        row.name = text.c_str();
+        if (!user.add(row))
+            std::fprintf(stderr, "%s: already in your catalogue\n", argv[i]);
     }
     if (images == 0) {
         print_usage();
         return 2;
     }
+    if (to_user && !user.save(user_path)) {
+        std::fprintf(stderr, "%s: cannot write your catalogue\n", user_path.toLocal8Bit().constData());
+        return 1;
+    }
+    if (to_user)
+        std::printf("%s: %zu rows\n", user_path.toLocal8Bit().constData(), user.entries().size());
     return failures ? 1 : 0;
 }

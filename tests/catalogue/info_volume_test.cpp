@@ -4,15 +4,21 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QCryptographicHash>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTranslator>
 
 #include <vector>
 
+#include "catalogue/dump_review.h"
 #include "catalogue/info_operation.h"
+#include "catalogue/user_catalogue.h"
+#include "engine/dump_verification.h"
 #include "crc_steering.h"
 #include "device/device_link.h"
+#include "engine/rom_files.h"
 
 namespace ziriri {
 namespace {
@@ -36,11 +42,20 @@ class InfoOnVolume : public testing::Test {
 protected:
     void SetUp() override
     {
+        // Info consults the user's catalogue: each test has its own data folder,
+        // as tests may run side by side.
+        ASSERT_TRUE(data_home.isValid());
+        qputenv("XDG_DATA_HOME", QFile::encodeName(data_home.path()));
+        ASSERT_TRUE(UserCatalogue::default_path().startsWith(data_home.path()));
         ASSERT_TRUE(volume.isValid());
         write_file(kInfoFileName, std::vector<std::uint8_t>(kIdentityOffset + kIdentitySize, 0x5A));
         set_device_override(volume.path().toStdString());
     }
-    void TearDown() override { set_device_override({}); }
+    void TearDown() override
+    {
+        set_device_override({});
+        qunsetenv("XDG_DATA_HOME");
+    }
 
     void write_file(const char* name, const std::vector<std::uint8_t>& bytes)
     {
@@ -64,6 +79,7 @@ protected:
     }
 
     QTemporaryDir volume;
+    QTemporaryDir data_home;
 };
 
 struct InfoCase {
@@ -95,6 +111,11 @@ TEST_F(InfoOnVolume, ReportsWhatTheWindowIdentifies)
          {"\r\n--Cartridge information--", "Title: Ziriri Demo NROM (Homebrew)", "PRG Size: 32KB",
           "CHR Size: 8KB"},
          true},
+        {"hit on a board whose window is not fixed at power-on", 0xD8D8D39A,
+         {"\r\n--Cartridge information--", "Title: Ziriri Demo AxROM (Homebrew)", "PRG Size: 128KB", "CHR Size: 0KB",
+          "Mapper 7 shows no fixed window at power-on, so the signature may not identify this board: check the "
+          "dump's verification line."},
+         true},
     };
     for (const InfoCase& c : cases) {
         SCOPED_TRACE(c.what);
@@ -121,8 +142,9 @@ TEST_F(InfoOnVolume, FillsThePanelFromTheJoinedRows)
         {0x0E4C4B38, {0, 16384, 8192, 1, 0xB7E8DECA, 0}},
         // The title row overrides the index's mirroring; its save note selects 8 KiB.
         {0x689842E4, {1, 524288, 0, 3, 0x0794F2A5, 8192}},
-        // No title row: the index's own mirroring, and no save RAM.
-        {0x89B5F202, {1, 131072, 32768, 1, 0x39472E57, 0}},
+        // No title row: the index's own mirroring; its save flag selects 8 KiB.
+        {0x89B5F202, {1, 131072, 32768, 1, 0x39472E57, 8192}},
+        {0x2213E7A9, {0, 32768, 8192, 0, 0xDBE411FA, 0}},
     };
     for (const PanelCase& c : cases) {
         SCOPED_TRACE(c.signature);
@@ -172,6 +194,203 @@ TEST_F(InfoOnVolume, InitCarriesTheAdapterMode)
         EXPECT_EQ(sector[2], 0x01);
         EXPECT_EQ(sector[3], old_adapter ? 1 : 0);
     }
+}
+
+VerificationChip chip_of(const std::vector<std::uint8_t>& bytes)
+{
+    VerificationChip chip{crc32_of(bytes.data(), static_cast<std::uint32_t>(bytes.size())),
+                          static_cast<std::uint32_t>(bytes.size()),
+                          {}};
+    const QByteArray sha1 = QCryptographicHash::hash(
+        QByteArray::fromRawData(reinterpret_cast<const char*>(bytes.data()), static_cast<int>(bytes.size())),
+        QCryptographicHash::Sha1);
+    std::copy(sha1.begin(), sha1.end(), chip.sha1);
+    return chip;
+}
+
+std::vector<std::uint8_t> random_bytes(std::size_t size, std::uint32_t seed)
+{
+    std::vector<std::uint8_t> bytes(size);
+    for (std::uint8_t& byte : bytes) {
+        seed = seed * 1664525u + 1013904223u;
+        byte = static_cast<std::uint8_t>(seed >> 24);
+    }
+    return bytes;
+}
+
+// A software list that knows one random image: the list's board facts go
+// into the header, and the window signature is learned for Info.
+class ListedDump : public InfoOnVolume {
+protected:
+    static constexpr std::uint32_t kSignature = 0x5EED1234;
+    static constexpr int kPrgSize = 32768;
+    static constexpr int kChrSize = 8192;
+
+    void SetUp() override
+    {
+        InfoOnVolume::SetUp();
+        prg = random_bytes(kPrgSize, 1);
+        chr = random_bytes(kChrSize, 2);
+        chips[0] = chip_of(prg);
+        chips[1] = chip_of(chr);
+        entry = {u"Random Cart (Japan)", chips[0].crc, kPrgSize, chips[1].crc, kChrSize, &chips[0], 1, &chips[1], 1,
+                 4, 0, 0, 8192, 0, 0, u"HVC-TEST"};
+        image.assign(kInesHeaderSize, 0);
+        image.insert(image.end(), prg.begin(), prg.end());
+        image.insert(image.end(), chr.begin(), chr.end());
+    }
+
+    QStringList review(const DumpJob& job) { return review_dump(image.data(), job, {&entry, 1}); }
+
+    std::vector<std::uint8_t> prg;
+    std::vector<std::uint8_t> chr;
+    std::vector<std::uint8_t> image;
+    VerificationChip chips[2];
+    VerificationEntry entry;
+};
+
+TEST_F(ListedDump, HeaderTakesTheListsFactsAndInfoLearnsTheSignature)
+{
+    put_window(window_with_signature(kSignature));
+    ASSERT_FALSE(run_cartridge_info(false).identified);
+
+    // Settings with automatic mirroring, no save memory and mapper 4.
+    const QStringList lines = review({4, 3, kPrgSize, kChrSize, 0, kSignature, false});
+    ASSERT_GE(lines.size(), 3);
+    EXPECT_EQ(lines[0], "Verified: Random Cart (Japan) (PRG and CHR match a known dump).");
+    EXPECT_EQ(lines[1], "The cartridge list knows this dump: board HVC-TEST, mapper 4 TxROM (MMC3), vertical "
+                        "mirroring, battery-backed save memory (8192 bytes); the header says so.");
+    EXPECT_TRUE(lines.join('\n').contains("The mirroring differs from the settings: the list has vertical mirroring."));
+    EXPECT_TRUE(lines.join('\n').contains("The save memory differs from the settings (0 bytes)"));
+    EXPECT_TRUE(lines.last().startsWith("Learned: window signature 5eed1234 now identifies Random Cart (Japan)"))
+        << lines.last().toStdString();
+    const std::uint8_t expected_header[16] = {'N', 'E', 'S', 0x1A, 2, 1, 0x43, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+    EXPECT_TRUE(std::equal(std::begin(expected_header), std::end(expected_header), image.begin()));
+
+    const InfoResult info = run_cartridge_info(false);
+    ASSERT_TRUE(info.identified);
+    EXPECT_EQ(info.lines.value(1), "Title: Random Cart (Japan)");
+    EXPECT_EQ(info.panel.mapper, 4);
+    EXPECT_EQ(info.panel.mirroring, 0);
+    EXPECT_EQ(info.panel.prg_crc, chips[0].crc);
+    EXPECT_EQ(info.panel.ram_size, 8192);
+
+    // Dumped again: known now, nothing more to learn.
+    EXPECT_FALSE(review({4, 0, kPrgSize, kChrSize, 8192, kSignature, false}).join('\n').contains("Learned"));
+    UserCatalogue user;
+    ASSERT_TRUE(user.load(UserCatalogue::default_path()));
+    EXPECT_EQ(user.entries().size(), 1u);
+}
+
+TEST_F(ListedDump, DisagreementsAreNamedAndSignaturesThatSayNothingAreNotLearned)
+{
+    for (const std::uint32_t signature : {0u, 0xB4293435u, 0xD8F49994u}) {
+        const QStringList lines = review({2, 0, kPrgSize, kChrSize, 8192, signature, false});
+        EXPECT_TRUE(lines.join('\n').contains("The board differs from the settings: the list has mapper 4 TxROM (MMC3), "
+                                              "the dump ran mapper 2 UxROM."))
+            << lines.join('\n').toStdString();
+        EXPECT_FALSE(lines.join('\n').contains("Learned"));
+        EXPECT_EQ(image[6], 0x43);  // the list's mapper 4, vertical, battery
+    }
+    EXPECT_FALSE(QFile::exists(UserCatalogue::default_path()));
+}
+
+TEST_F(ListedDump, AnUnreadableUserCatalogueIsNotWrittenOver)
+{
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(UserCatalogue::default_path()).absolutePath()));
+    QFile mine(UserCatalogue::default_path());
+    ASSERT_TRUE(mine.open(QIODevice::WriteOnly));
+    mine.write("hand-edited, not rows\n");
+    mine.close();
+    EXPECT_FALSE(review({4, 0, kPrgSize, kChrSize, 8192, kSignature, false}).join('\n').contains("Learned"));
+    ASSERT_TRUE(mine.open(QIODevice::ReadOnly));
+    EXPECT_EQ(mine.readAll(), "hand-edited, not rows\n");
+}
+
+TEST_F(ListedDump, UnlistedDumpKeepsTheSettingsInItsHeader)
+{
+    image[kInesHeaderSize] ^= 1;
+    const QStringList lines = review({4, 1, kPrgSize, kChrSize, 0, kSignature, false});
+    EXPECT_EQ(lines, QStringList{"This dump is not in the cartridge list."});
+    EXPECT_EQ(image[6], 0x40);
+    EXPECT_FALSE(QFile::exists(UserCatalogue::default_path()));
+}
+
+TEST_F(ListedDump, CatalogueRowsVerifyWhatTheListDoesNotKnow)
+{
+    const std::span<const std::uint8_t> prg_bytes(prg);
+    const std::span<const std::uint8_t> chr_bytes(chr);
+    const CartridgeIndexEntry row{u"Homebrew Row", 0, 0, chips[0].crc, kPrgSize, chips[1].crc, kChrSize, kSignature, 4};
+    const CartridgeIndexEntry other{u"Other Row", 0, 0, 0x1234, 65536, 0x5678, 8192, kSignature, 4};
+    const struct {
+        const char* what;
+        CatalogueRows rows;
+        std::span<const std::uint8_t> chr;
+        const char* line;
+    } cases[] = {
+        {"built-in row", {{&row, 1}, {}, nullptr}, chr_bytes,
+         "Verified: Homebrew Row (PRG and CHR match a known dump)."},
+        {"user's row", {{}, {&row, 1}, &other}, chr_bytes, "Verified: Homebrew Row (PRG and CHR match a known dump)."},
+        {"identified row with other sizes", {{&other, 1}, {}, &other}, chr_bytes,
+         "Warning: the dump differs from Other Row, the cartridge Info identified: its sizes do not fit (it has 64 KB "
+         "PRG and 8 KB CHR)."},
+        {"identified row, CHR differs", {{}, {}, &row}, prg_bytes.first(kChrSize),
+         "Warning: the dump differs from Homebrew Row, the cartridge Info identified: the PRG matches, the CHR does "
+         "not."},
+        {"nothing identified", {{}, {}, nullptr}, chr_bytes, "This dump is not in the cartridge list."},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(dump_verification_line(prg_bytes, c.chr, {}, c.rows), c.line) << c.what;
+
+    // The demo MMC3 row is the built-in index's: a dump under its signature
+    // that is not its dump says so.
+    image[kInesHeaderSize] ^= 1;
+    EXPECT_EQ(review({4, 3, kPrgSize, kChrSize, 0, 0xFAC5B909, false}).value(0),
+              "Warning: the dump differs from Ziriri Demo MMC3 (Homebrew), the cartridge Info identified: its sizes "
+              "do not fit (it has 256 KB PRG and 128 KB CHR).");
+}
+
+TEST_F(ListedDump, Nes2HeaderCarriesSubmapperAndMemorySizes)
+{
+    entry.submapper = 5;
+    entry.work_ram_size = 2048;
+    review({4, 3, kPrgSize, kChrSize, 0, 0, true});
+    const std::uint8_t expected[16] = {'N', 'E', 'S', 0x1A, 2, 1, 0x43, 0x08, 0x50, 0, 0x75, 0, 0, 0, 0, 0};
+    EXPECT_TRUE(std::equal(std::begin(expected), std::end(expected), image.begin()));
+
+    image[kInesHeaderSize] ^= 1;  // unlisted: the settings' save memory, CHR ROM so no CHR-RAM
+    review({1, 0, kPrgSize, kChrSize, 5120, 0, true});
+    const std::uint8_t settings[16] = {'N', 'E', 'S', 0x1A, 2, 1, 0x13, 0x08, 0, 0, 0x70, 0, 0, 0, 0, 0};
+    EXPECT_TRUE(std::equal(std::begin(settings), std::end(settings), image.begin()));
+}
+
+TEST_F(ListedDump, ExportAndImportCarryTheLearnedRows)
+{
+    put_window(window_with_signature(kSignature));
+    review({4, 3, kPrgSize, kChrSize, 0, kSignature, false});
+    QTemporaryDir folder;
+    const QString exported = folder.filePath("mine.tsv");
+    int rows = 0;
+    ASSERT_EQ(export_user_catalogue(exported, &rows), CatalogueTransfer::Done);
+    EXPECT_EQ(rows, 1);
+
+    ASSERT_TRUE(QFile::remove(UserCatalogue::default_path()));
+    EXPECT_FALSE(run_cartridge_info(false).identified);
+    int added = 0;
+    ASSERT_EQ(import_user_catalogue(exported, &added), CatalogueTransfer::Done);
+    EXPECT_EQ(added, 1);
+    EXPECT_TRUE(run_cartridge_info(false).identified);
+    ASSERT_EQ(import_user_catalogue(exported, &added), CatalogueTransfer::Done);
+    EXPECT_EQ(added, 0);  // rows already there are not doubled
+
+    QFile broken(folder.filePath("broken.tsv"));
+    ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
+    broken.write("# comment\nName\t1\t0\tNOTHEX\t16384\t0\t0\t1234\t0\n");
+    broken.close();
+    QString error;
+    EXPECT_EQ(import_user_catalogue(broken.fileName(), &added, &error), CatalogueTransfer::Malformed);
+    EXPECT_TRUE(error.endsWith(":2")) << error.toStdString();
+    EXPECT_EQ(import_user_catalogue(folder.filePath("missing.tsv"), &added), CatalogueTransfer::CannotRead);
 }
 
 // Every line the operation logs has a Chinese and a Japanese translation.

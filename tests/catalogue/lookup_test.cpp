@@ -70,6 +70,7 @@ TEST(LookupCartridge, InfoRefersToTheTablesTexts)
     EXPECT_EQ(info.name, kIndex[0].name);
     EXPECT_EQ(info.title_jp, kTitles[0].title_jp);
     EXPECT_EQ(info.publisher, kTitles[0].publisher);
+    EXPECT_EQ(info.save_flag, 1u);  // copied for Info's RAM size when no title row matches
 }
 
 TEST(LookupCartridge, LeavesFieldsTheCallerSetOnAMiss)
@@ -140,6 +141,21 @@ TEST(ShippedCatalogue, TablesKeepTheirOrder)
     ASSERT_FALSE(cartridge_titles().empty());
     EXPECT_EQ(text(cartridge_titles().front().date).substr(0, 4), u"1983");
     EXPECT_EQ(text(cartridge_titles().back().date), u"19\?\?/\?\?/\?\?");  // undated rows come last
+}
+
+TEST(SaveNotes, NameTheSizeInBytes)
+{
+    const struct {
+        const char16_t* note;
+        int size;
+    } cases[] = {
+        {nullptr, kNoSaveMemory},   {u"-", kNoSaveMemory},    {u"SRAM 8KB", 8192},       {u"SRAM 32KB", 32768},
+        {u"SRAM 2KB", 2048},        {u"SRAM 4KB", 4096},      {u"SRAM 5KB", 5120},       {u"SRAM 128B", 128},
+        {u"EEP 1Kb", 128},          {u"EEP 2Kb", 256},        {u"SRAM ?KB", kUnknownSaveSize},
+        {u"??", kUnknownSaveSize},  {u"SRAM 8 KB", kUnknownSaveSize},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(save_size_of_note(c.note), c.size) << text(c.note).size();
 }
 
 }  // namespace

@@ -115,5 +115,27 @@ class TitleRows(unittest.TestCase):
         self.assertIsNone(self.row("Game (Japan)", {"slot": "nrom"}, alt_title=""))
 
 
+class VerificationRows(unittest.TestCase):
+    boards = gen.read_boards(BOARDS)
+
+    def test_board_facts(self):
+        cases = [
+            ({"slot": "sxrom", "pcb": "HVC-SNROM"}, "<dataarea name='bwram' size='8192'/><dataarea name='vram' size='8192'/>",
+             (1, 0, 3, 8192, 0, 8192, "HVC-SNROM")),
+            ({"slot": "txrom", "mirroring": "vertical"}, "<dataarea name='wram' size='8192'/>",
+             (4, 0, 0, 0, 8192, 0, "txrom")),
+            ({"slot": "lz93d50_ep2"}, "", (16, 5, 3, 256, 0, 0, "lz93d50_ep2")),
+            ({"slot": "x1_005", "batt": "yes", "mirroring": "4screen"}, "<dataarea name='mapper_bram' size='128'/>",
+             (80, 0, 4, 128, 0, 0, "x1_005")),
+            ({"slot": "no_such_board"}, "", (-1, 0, 3, 0, 0, 0, "no_such_board")),
+        ]
+        columns = ("mapper", "submapper", "mirroring", "battery_size", "work_ram_size", "chr_ram_size", "board")
+        for features, areas, expected in cases:
+            with self.subTest(features=features):
+                row = gen.verification_row(software("Game (USA)", features, rom(bytes(16384)), bwram=areas),
+                                           self.boards)
+                self.assertEqual(tuple(row[column] for column in columns), expected)
+
+
 if __name__ == "__main__":
     unittest.main()

@@ -31,10 +31,22 @@ class Tables(unittest.TestCase):
     def test_verification_chips_follow_their_entry(self):
         sha1 = "31" * 20
         row = {"name": "Two", "prg_crc": "00000001", "prg_size": "32768", "chr_crc": "00000000",
-               "chr_size": "0", "prg_chips": f"0000000A:16384:{sha1},0000000B:16384:{sha1}", "chr_chips": "-"}
+               "chr_size": "0", "prg_chips": f"0000000A:16384:{sha1},0000000B:16384:{sha1}", "chr_chips": "-",
+               "mapper": "-1", "submapper": "0", "mirroring": "3", "battery_size": "8192", "work_ram_size": "0",
+               "chr_ram_size": "8192", "board": "HVC-SNROM"}
         source = make_tables.generate_verification([row, dict(row, name="Next", prg_chips=f"0000000C:16384:{sha1}")])
         self.assertIn("kChips + 0, 2u, kChips + 2, 0u", source)
-        self.assertIn("kChips + 2, 1u, kChips + 3, 0u", source)
+        self.assertIn("kChips + 2, 1u, kChips + 3, 0u, -1, 0u, 3u, 8192u, 0u, 8192u, kText1},", source)
+
+    def test_board_names_are_ascii_strings_in_number_order(self):
+        source = make_tables.generate_board_names([{"mapper": "4", "name": 'TxROM "MMC3"'},
+                                                   {"mapper": "206", "name": "Namco 108"}])
+        self.assertIn('{4, "TxROM \\"MMC3\\""},', source)
+        for rows in ([{"mapper": "4", "name": "A"}, {"mapper": "4", "name": "B"}],
+                     [{"mapper": "5", "name": "A"}, {"mapper": "4", "name": "B"}],
+                     [{"mapper": "4", "name": "ドラ"}]):
+            with self.subTest(rows=rows), self.assertRaises(SystemExit):
+                make_tables.generate_board_names(rows)
 
 
 if __name__ == "__main__":

@@ -50,9 +50,9 @@ protected:
         chips = {chip_of(prg), chip_of(chr), chip_of(prg_low), chip_of(prg_high), chip_of(collision_prg)};
         chips[4].sha1[0] ^= 0xFF;
         table = {
-            {u"One chip", crc_of(prg), 16384, crc_of(chr), 8192, &chips[0], 1, &chips[1], 1},
-            {u"Two chips", crc_of(two_chip_prg), 32768, 0, 0, &chips[2], 2, nullptr, 0},
-            {u"Collision", crc_of(collision_prg), 16384, 0, 0, &chips[4], 1, nullptr, 0},
+            {u"One chip", crc_of(prg), 16384, crc_of(chr), 8192, &chips[0], 1, &chips[1], 1, kUnknownMapper, 0, 3, 0, 0, 0, u"-"},
+            {u"Two chips", crc_of(two_chip_prg), 32768, 0, 0, &chips[2], 2, nullptr, 0, kUnknownMapper, 0, 3, 0, 0, 0, u"-"},
+            {u"Collision", crc_of(collision_prg), 16384, 0, 0, &chips[4], 1, nullptr, 0, kUnknownMapper, 0, 3, 0, 0, 0, u"-"},
         };
     }
 

@@ -88,10 +88,13 @@ TEST_F(CliOnDevice, InfoIdentifiesAndDumpAutoReadsTheWholeCartridge)
     EXPECT_TRUE(dump.out.contains(QStringLiteral("Reading data from ROM to file:\n") + path("auto.nes")));
     EXPECT_TRUE(dump.out.contains(QStringLiteral("PRG CRC: 0xec42f652\nCHR CRC: 0xf57c986b\n")))
         << dump.out.toStdString();
+    EXPECT_TRUE(dump.out.contains(QStringLiteral("Verified: Ziriri Demo MMC3 (Homebrew) (PRG and CHR match a known dump).")))
+        << dump.out.toStdString();
     EXPECT_TRUE(dump.out.contains(QStringLiteral("Both reads are identical.\n>Success!\n")));
     const QByteArray dumped = read_file(path("auto.nes"));
     EXPECT_EQ(dumped.mid(16), image_data());
-    EXPECT_EQ(dumped.left(8), QByteArray("NES\x1a\x10\x10\x41\x00", 8));
+    // The catalogue row's save flag selects the save memory: the battery bit stays.
+    EXPECT_EQ(dumped.left(8), QByteArray("NES\x1a\x10\x10\x43\x00", 8));
 }
 
 TEST_F(CliOnDevice, ExplicitSettingsWinOverAuto)
@@ -102,7 +105,20 @@ TEST_F(CliOnDevice, ExplicitSettingsWinOverAuto)
     EXPECT_EQ(dump.exit_code, 0) << dump.out.toStdString();
     const QByteArray dumped = read_file(path("part.nes"));
     EXPECT_EQ(dumped.size(), 16 + 131072);
-    EXPECT_EQ(dumped.left(8), QByteArray("NES\x1a\x08\x00\x41\x00", 8));
+    EXPECT_EQ(dumped.left(8), QByteArray("NES\x1a\x08\x00\x43\x00", 8));
+    EXPECT_TRUE(dump.out.contains(QStringLiteral("Warning: the dump differs from Ziriri Demo MMC3 (Homebrew), the "
+                                                 "cartridge Info identified: its sizes do not fit")))
+        << dump.out.toStdString();
+}
+
+TEST_F(CliOnDevice, Nes2HeaderOnRequest)
+{
+    if (!mount(demo_image("mmc3.nes")))
+        return;
+    const CliRun dump = cli({"dump", "--auto", "--no-verify", "--nes2", path("nes2.nes")});
+    EXPECT_EQ(dump.exit_code, 0) << dump.out.toStdString();
+    // NES 2.0 identifier, no submapper, 8 KiB battery-backed PRG-NVRAM (shift 7), CHR ROM only.
+    EXPECT_EQ(read_file(path("nes2.nes")).left(12), QByteArray("NES\x1a\x10\x10\x43\x08\x00\x00\x70\x00", 12));
 }
 
 TEST_F(CliOnDevice, AutoRefusesACartridgeItCannotIdentify)

@@ -54,6 +54,54 @@ TEST(CliUsage, MissingScriptNamesItsFullPath)
     EXPECT_EQ(run.exit_code, 1);
     EXPECT_TRUE(run.out.contains(QStringLiteral("Not exists script file :\n")));
     EXPECT_TRUE(run.out.contains(QStringLiteral("/mapper/251.nut\n"))) << run.out.toStdString();
+    EXPECT_TRUE(run.out.contains(QStringLiteral("Mapper 251 has no script; the mapper numbers with a script are: 0, 1,")))
+        << run.out.toStdString();
+}
+
+TEST(CliUsage, MissingScriptIsRefusedBeforeTheDeviceIsLookedFor)
+{
+    const CliRun run = run_cli({"dump", "x.nes", "--auto", "--mapper", "251", "--device", "/nonexistent/ziriri"});
+    EXPECT_EQ(run.exit_code, 1);
+    EXPECT_TRUE(run.out.contains(QStringLiteral("Mapper 251 has no script"))) << run.out.toStdString();
+    EXPECT_FALSE(run.out.contains(QStringLiteral("Can not open FC Ziriri."))) << run.out.toStdString();
+}
+
+TEST(CliUsage, CatalogueExportAndImportCarryTheUsersRows)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    qputenv("XDG_DATA_HOME", dir.filePath("home").toLocal8Bit());
+    const QByteArray row = "Mine (Homebrew)\t0\t1\tDBE411FA\t32768\t4C352E37\t8192\t12345678\t0\n";
+    QFile rows(dir.filePath("rows.tsv"));
+    ASSERT_TRUE(rows.open(QIODevice::WriteOnly));
+    rows.write("# a comment\n" + row);
+    rows.close();
+    QFile broken(dir.filePath("broken.tsv"));
+    ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
+    broken.write("just text\n");
+    broken.close();
+
+    const struct {
+        QStringList arguments;
+        int exit_code;
+        const char* expected_text;
+    } steps[] = {
+        {{"import-catalogue", rows.fileName()}, 0, "1 new rows added to your catalogue"},
+        {{"import-catalogue", rows.fileName()}, 0, "0 new rows added to your catalogue"},
+        {{"import-catalogue", broken.fileName()}, 1, "Not a catalogue file"},
+        {{"import-catalogue", dir.filePath("missing.tsv")}, 1, "Could not read"},
+        {{"export-catalogue", dir.filePath("out.tsv")}, 0, "1 rows of your catalogue written to"},
+        {{"export-catalogue", dir.filePath("rows.tsv/out.tsv")}, 1, "Could not write"},
+    };
+    for (const auto& step : steps) {
+        const CliRun run = run_cli(step.arguments);
+        EXPECT_EQ(run.exit_code, step.exit_code) << step.arguments.join(' ').toStdString() << run.out.toStdString();
+        EXPECT_TRUE(run.out.contains(QLatin1String(step.expected_text))) << run.out.toStdString();
+    }
+    QFile exported(dir.filePath("out.tsv"));
+    ASSERT_TRUE(exported.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(exported.readAll().endsWith(row));
+    qunsetenv("XDG_DATA_HOME");
 }
 
 TEST(CliUsage, FlashRefusesFilesThatAreNoImage)

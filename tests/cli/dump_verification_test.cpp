@@ -59,8 +59,16 @@ protected:
                        &chips_[0],
                        1,
                        &chips_[1],
-                       1};
-        entries_[1] = {u"Solo Cart (USA)", chips_[2].crc, chips_[2].size, 0, 0, &chips_[2], 1, nullptr, 0};
+                       1,
+                       kUnknownMapper,
+                       0,
+                       3,
+                       0,
+                       0,
+                       0,
+                       u"-"};
+        entries_[1] = {u"Solo Cart (USA)", chips_[2].crc, chips_[2].size, 0, 0, &chips_[2], 1, nullptr, 0,
+                       kUnknownMapper, 0, 3, 0, 0, 0, u"-"};
     }
 
     std::string line(const Bytes& prg, const Bytes& chr) const

@@ -218,7 +218,8 @@ private slots:
         QTest::newRow("chr 8 K") << "chr" << 0 << 8192 << 8192 << "8 K";
         QTest::newRow("chr 2048 K absent") << "chr" << 16384 << 2097152 << 16384 << "16 K";
         QTest::newRow("ram 8K") << "ram" << 0 << 8192 << 8192 << "8K";
-        QTest::newRow("ram 4K absent") << "ram" << 32768 << 4096 << 32768 << "32K";
+        QTest::newRow("ram 128B") << "ram" << 0 << 128 << 128 << "128B";
+        QTest::newRow("ram 64K absent") << "ram" << 32768 << 65536 << 32768 << "32K";
         QTest::newRow("mirroring auto") << "mir" << 0 << 3 << 3 << "AUTO";
         QTest::newRow("mirroring 2 absent") << "mir" << 4 << 2 << 4 << "4-SCREEN";
         QTest::newRow("mapper 4") << "mmc" << 0 << 4 << 4 << "4";

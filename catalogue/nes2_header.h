@@ -1,0 +1,21 @@
+// NES 2.0 headers, written on request over the plain iNES header.
+#pragma once
+
+#include <cstdint>
+
+namespace ziriri {
+
+// Memory the plain header cannot describe.
+struct Nes2Facts {
+    std::uint32_t submapper = 0;
+    std::uint32_t prg_ram = 0;    // work RAM without battery, bytes
+    std::uint32_t prg_nvram = 0;  // battery-backed RAM or EEPROM, bytes
+    std::uint32_t chr_ram = 0;
+};
+
+// Turns a header as write_ines_header leaves it into NES 2.0: the
+// identifier in byte 7, submapper and size high bits in bytes 8 and 9, the
+// RAM sizes as shift counts (64 << n bytes, rounded up) in bytes 10 and 11.
+void make_nes2_header(std::uint8_t* header, std::uint32_t prg_size, std::uint32_t chr_size, const Nes2Facts& facts);
+
+}  // namespace ziriri
