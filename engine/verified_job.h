@@ -17,6 +17,14 @@
 
 namespace ziriri {
 
+class DeviceLock;
+
+// Finds the device and takes its lock, for an operation outside a verified
+// job (Info, or Info and then a job of the same command). False with the
+// reason in *message when no device answers or another program holds it.
+// A lock that cannot be made at all is no refusal: *warning then says so.
+bool lock_device(DeviceLock& lock, QString* message, QString* warning);
+
 // The values of the settings panel (or the command line's options) for one job.
 struct JobSettings {
     int mapper = 0;
