@@ -359,6 +359,11 @@ private slots:
         QCOMPARE(labels[4]->text(), QString("Email: <a href=\"mailto:%1\">%1</a>").arg(mail));
         QVERIFY(labels[3]->openExternalLinks());
         QVERIFY(labels[4]->openExternalLinks());
+        // Never a made-up address: an address not configured hides its line.
+        QCOMPARE(labels[3]->isVisibleTo(&page), !web.isEmpty());
+        QCOMPARE(labels[4]->isVisibleTo(&page), !mail.isEmpty());
+        for (const QLabel* label : labels)
+            QVERIFY(!label->text().contains("example."));
         QCOMPARE(labels[5]->text(),
                  QStringLiteral("This program and device, called set, enables to:\n"
                                 "- make game backups from owned cartridges and play them on PC,\n"
