@@ -12,6 +12,7 @@
 #include <cstdint>
 
 #include "catalogue/info_operation.h"
+#include "catalogue/mapper_boards.h"
 #include "engine/rom_files.h"
 #include "ui/console.h"
 #include "ui/settings.h"
@@ -21,6 +22,9 @@ namespace ziriri {
 namespace {
 
 const QString kSeparator = QStringLiteral("<hr><br>");
+// iNES header bytes holding the PRG and CHR sizes in 16 KiB and 8 KiB units.
+constexpr int kPrgUnitsByte = 4;
+constexpr int kChrUnitsByte = 5;
 constexpr unsigned long kWaitSliceMs = 20;
 
 }  // namespace
@@ -75,6 +79,7 @@ MainTab::MainTab(QWidget* parent)
     connect(thread.get(), &FamicomThread::log, this, &MainTab::info);
     connect(cancelButton, &QPushButton::clicked, thread.get(), &FamicomThread::canceled);
 
+    settings->setSupportedMappers(supported_mappers(applicationDir));
     idle_progress();
     setEnabledButtons(true);
     info(QCoreApplication::translate("MainTab", "Vorna Driver Series for FC/NES 3.0 started."));
@@ -102,6 +107,7 @@ void MainTab::cancelAndWait()
 void MainTab::setAppDir(const QString& dir)
 {
     applicationDir = dir;
+    settings->setSupportedMappers(supported_mappers(applicationDir));
 }
 
 const QString& MainTab::appDir() const
@@ -241,7 +247,11 @@ bool MainTab::mapper_from_header(const QString& filePath)
         info(QCoreApplication::translate("MainTab", "ROM File format not suppor."));
         return false;
     }
+    // The sizes follow the image too, so a later dump of the flashed
+    // cartridge reads what was written.
     settings->selectMmcType(ines_mapper(header));
+    settings->selectPrgSize(header[kPrgUnitsByte] * static_cast<int>(kPrgUnit));
+    settings->selectChrSize(header[kChrUnitsByte] * static_cast<int>(kChrUnit));
     return true;
 }
 
@@ -267,6 +277,7 @@ bool MainTab::prepare_job(const QString& filePath)
     thread->adapter_mode = settings->getCheckType();
     thread->ram_size = settings->getRamSize();
     thread->prg_crc = static_cast<std::uint32_t>(settings->getPrgCRC());
+    thread->nes2 = settings->getNes2();
     return true;
 }
 

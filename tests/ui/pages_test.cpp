@@ -14,6 +14,7 @@
 
 #include <functional>
 
+#include "catalogue/mapper_boards.h"
 #include "console_lines.h"
 #include "ui/console.h"
 #include "ui/firmware_update_tab.h"
@@ -145,8 +146,10 @@ private slots:
         QCOMPARE(panel.getCheckType(), false);
         QCOMPARE(panel.getPrgCRC(), 0);
         QCOMPARE(panel.mmcTypeBox->count(), 256);
-        QCOMPARE(panel.mmcTypeBox->itemText(255), QStringLiteral("255"));
-        QCOMPARE(panel.mmcTypeBox->currentText(), QStringLiteral("0"));
+        QCOMPARE(panel.mmcTypeBox->itemData(255).toInt(), 255);
+        QCOMPARE(panel.mmcTypeBox->itemText(255), mapper_label(255));
+        QCOMPARE(panel.mmcTypeBox->currentText(), mapper_label(0));
+        QVERIFY(!panel.getNes2());
         QCOMPARE(panel.mirTypeBox->currentText(), QStringLiteral("AUTO"));
         QCOMPARE(panel.prgSizeBox->currentText(), QStringLiteral("16 K"));
         QCOMPARE(panel.chrSizeBox->currentText(), QStringLiteral("NONE"));
@@ -169,7 +172,8 @@ private slots:
         QTest::newRow("chr none") << "chr" << "NONE" << 0;
         QTest::newRow("ram 8K") << "ram" << "8K" << 8192;
         QTest::newRow("ram 32K") << "ram" << "32K" << 32768;
-        QTest::newRow("mapper 255") << "mmc" << "255" << 255;
+        QTest::newRow("mapper 255") << "mmc" << mapper_label(255) << 255;
+        QTest::newRow("mapper 4") << "mmc" << mapper_label(4) << 4;
     }
 
     void settingsUserChoice()
@@ -222,7 +226,8 @@ private slots:
         QTest::newRow("ram 64K absent") << "ram" << 32768 << 65536 << 32768 << "32K";
         QTest::newRow("mirroring auto") << "mir" << 0 << 3 << 3 << "AUTO";
         QTest::newRow("mirroring 2 absent") << "mir" << 4 << 2 << 4 << "4-SCREEN";
-        QTest::newRow("mapper 4") << "mmc" << 0 << 4 << 4 << "4";
+        QTest::newRow("mapper 4") << "mmc" << 0 << 4 << 4 << mapper_label(4);
+        QTest::newRow("mapper 256 absent") << "mmc" << 4 << 256 << 4 << mapper_label(4);
     }
 
     void settingsSelect()
@@ -249,11 +254,44 @@ private slots:
         QCOMPARE(activated.count(), 0);
     }
 
+    void scriptedMappersFirst()
+    {
+        SettingsProbe panel;
+        panel.selectMmcType(66);
+        panel.setSupportedMappers({4, 0, 1});
+        QCOMPARE(panel.mmcTypeBox->count(), 257);  // and the separator
+        const struct {
+            int index;
+            QVariant mapper;
+            QString text;
+        } items[] = {
+            {0, 4, "* " + mapper_label(4)}, {1, 0, "* " + mapper_label(0)}, {2, 1, "* " + mapper_label(1)},
+            {3, QVariant(), ""},            {4, 2, mapper_label(2)},        {5, 3, mapper_label(3)},
+            {6, 5, mapper_label(5)},        {256, 255, mapper_label(255)},
+        };
+        for (const auto& item : items) {
+            QCOMPARE(panel.mmcTypeBox->itemData(item.index), item.mapper);
+            QCOMPARE(panel.mmcTypeBox->itemText(item.index), item.text);
+        }
+        QVERIFY(mapper_label(4).contains("MMC3"));
+        QVERIFY(!panel.mmcTypeBox->itemData(0, Qt::ToolTipRole).toString().isEmpty());
+        QVERIFY(panel.hasScript(1));
+        QVERIFY(!panel.hasScript(2));
+
+        // The chosen mapper survives the rebuild, and a pick stores the number, not the position.
+        QCOMPARE(panel.getMmcType(), 66);
+        QCOMPARE(panel.mmcTypeBox->currentData().toInt(), 66);
+        panel.choose(panel.mmcTypeBox, "* " + mapper_label(1));
+        QCOMPARE(panel.getMmcType(), 1);
+        panel.choose(panel.mmcTypeBox, mapper_label(2));
+        QCOMPARE(panel.getMmcType(), 2);
+    }
+
     void prgCrcSurvivesManualChanges()
     {
         SettingsProbe panel;
         panel.setPrgCRC(static_cast<int>(0xDEADBEEFu));
-        panel.choose(panel.mmcTypeBox, "5");
+        panel.choose(panel.mmcTypeBox, mapper_label(5));
         panel.choose(panel.prgSizeBox, "256 K");
         panel.choose(panel.mirTypeBox, "VERTICAL");
         panel.oldAdapterCheck->click();
