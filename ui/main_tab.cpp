@@ -5,8 +5,8 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QHBoxLayout>
-#include <QProgressBar>
 #include <QPushButton>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <cstdint>
@@ -15,6 +15,7 @@
 #include "catalogue/mapper_boards.h"
 #include "engine/rom_files.h"
 #include "ui/console.h"
+#include "ui/phase_bar.h"
 #include "ui/settings.h"
 
 namespace ziriri {
@@ -26,6 +27,23 @@ const QString kSeparator = QStringLiteral("<hr><br>");
 constexpr int kPrgUnitsByte = 4;
 constexpr int kChrUnitsByte = 5;
 constexpr unsigned long kWaitSliceMs = 20;
+constexpr int kProgressRefreshMs = 500;
+
+// The bar's word for a run before its first phase line.
+QString operation_word(OperationKind operation)
+{
+    switch (operation) {
+    case DumpRom:
+        return QCoreApplication::translate("MainTab", "Dump");
+    case FlashRom:
+        return QCoreApplication::translate("MainTab", "FLASH");
+    case ReadRam:
+        return QCoreApplication::translate("MainTab", "Read RAM");
+    case WriteRam:
+        return QCoreApplication::translate("MainTab", "Write RAM");
+    }
+    return QString();
+}
 
 }  // namespace
 
@@ -34,7 +52,7 @@ MainTab::MainTab(QWidget* parent)
 {
     settings = new Settings(this);
     console = new Console(this);
-    progressBar = new QProgressBar(this);
+    progressBar = new PhaseBar(this);
     cancelButton = new QPushButton(QCoreApplication::translate("MainTab", "Cancel"), this);
     infoButton = new QPushButton(QCoreApplication::translate("MainTab", "Info"), this);
     dumpButton = new QPushButton(QCoreApplication::translate("MainTab", "Dump"), this);
@@ -78,6 +96,10 @@ MainTab::MainTab(QWidget* parent)
     connect(thread.get(), &FamicomThread::error, this, &MainTab::print_error);
     connect(thread.get(), &FamicomThread::log, this, &MainTab::info);
     connect(cancelButton, &QPushButton::clicked, thread.get(), &FamicomThread::canceled);
+    progressTimer = new QTimer(this);
+    progressTimer->setInterval(kProgressRefreshMs);
+    connect(progressTimer, &QTimer::timeout, this, &MainTab::show_progress);
+    clock.start();
 
     settings->setSupportedMappers(supported_mappers(applicationDir));
     idle_progress();
@@ -185,13 +207,14 @@ void MainTab::push_write_ram()
 void MainTab::info(const QString& text)
 {
     console->print(text);
+    if (running && progress.phase_line(text, clock.elapsed()))
+        show_progress();
 }
 
 void MainTab::setProgress(int ile, int max)
 {
-    progressBar->setMinimum(0);
-    progressBar->setMaximum(max);
-    progressBar->setValue(ile);
+    progress.update(ile, max, clock.elapsed());
+    show_progress();
 }
 
 void MainTab::setEnabledButtons(bool stan)
@@ -211,7 +234,14 @@ void MainTab::print_error(int err)
     else if (err == 1)
         info(QCoreApplication::translate("MainTab", ">Success!"));
     info(kSeparator);
-    idle_progress();
+    progressTimer->stop();
+    if (err == 1) {
+        // A finished run stays visibly complete until the next one starts.
+        progress.succeed();
+        show_progress();
+    } else {
+        idle_progress();
+    }
     setEnabledButtons(true);
     running = false;
 }
@@ -286,6 +316,9 @@ void MainTab::start_job(OperationKind operation, const QString& startLine, const
     thread->operation = operation;
     setEnabledButtons(false);
     running = true;
+    progress.begin(operation_word(operation), clock.elapsed());
+    show_progress();
+    progressTimer->start();
     // The previous run has shown its verdict but may still be returning;
     // starting a running thread would be ignored.
     thread->wait();
@@ -295,9 +328,12 @@ void MainTab::start_job(OperationKind operation, const QString& startLine, const
 
 void MainTab::idle_progress()
 {
-    progressBar->setMinimum(0);
-    progressBar->setMaximum(1);
-    progressBar->setValue(0);
+    progressBar->clear_view();
+}
+
+void MainTab::show_progress()
+{
+    progressBar->show_view(progress.view(clock.elapsed()));
 }
 
 }  // namespace ziriri

@@ -2,21 +2,24 @@
 // progress, and the launch of the cartridge worker.
 #pragma once
 
+#include <QElapsedTimer>
 #include <QString>
 #include <QWidget>
 
 #include <memory>
 
 #include "engine/famicom_thread.h"
+#include "ui/job_progress.h"
 
 class QHBoxLayout;
-class QProgressBar;
 class QPushButton;
+class QTimer;
 class QVBoxLayout;
 
 namespace ziriri {
 
 class Console;
+class PhaseBar;
 class Settings;
 
 class MainTab : public QWidget {
@@ -53,7 +56,7 @@ protected:
 
     Settings* settings;
     Console* console;
-    QProgressBar* progressBar;
+    PhaseBar* progressBar;
     QPushButton* cancelButton;
     QPushButton* infoButton;
     QPushButton* dumpButton;
@@ -73,6 +76,12 @@ private:
     bool prepare_job(const QString& filePath);
     void start_job(OperationKind operation, const QString& startLine, const QString& filePath);
     void idle_progress();
+    void show_progress();
+
+    JobProgress progress;
+    QElapsedTimer clock;
+    // Refreshes the seconds waited and the time left between reports.
+    QTimer* progressTimer;
 
     QString applicationDir;
     bool running = false;

@@ -19,6 +19,7 @@
 #include "ui/console.h"
 #include "ui/firmware_update_tab.h"
 #include "ui/main_tab.h"
+#include "ui/phase_bar.h"
 #include "ui/settings.h"
 #include "ui/tab_about.h"
 #include "ui/update_thread.h"
@@ -313,26 +314,30 @@ private slots:
     {
         QTest::addColumn<int>("err");
         QTest::addColumn<QStringList>("lines");
-        QTest::newRow("failure") << 0 << QStringList{">Operation failure.", kRule};
-        QTest::newRow("success") << 1 << QStringList{">Success!", kRule};
-        QTest::newRow("other") << 7 << QStringList{kRule};
+        QTest::addColumn<int>("bar");  // the bar's value of 1 afterwards: full only on success
+        QTest::newRow("failure") << 0 << QStringList{">Operation failure.", kRule} << 0;
+        QTest::newRow("success") << 1 << QStringList{">Success!", kRule} << 1;
+        QTest::newRow("other") << 7 << QStringList{kRule} << 0;
     }
 
     void verdict()
     {
         QFETCH(int, err);
         QFETCH(QStringList, lines);
+        QFETCH(int, bar);
         MainTabProbe page;
         page.setEnabledButtons(false);
         QCOMPARE(page.enabled(), kBusy);
         page.setProgress(1, 1);
-        QCOMPARE(page.progressBar->value(), 1);
+        QCOMPARE(page.progressBar->value(), page.progressBar->maximum());
 
         page.print_error(err);
         QCOMPARE(page.log().mid(2), lines);
         QCOMPARE(page.enabled(), kIdle);
         QCOMPARE(page.progressBar->maximum(), 1);
-        QCOMPARE(page.progressBar->value(), 0);
+        QCOMPARE(page.progressBar->value(), bar);
+        if (bar == 1)
+            QCOMPARE(page.progressBar->text(), QStringLiteral("Done 100%"));
     }
 
     // The update sends nothing to the device, so it must not claim success.
