@@ -1,6 +1,11 @@
 #include "ui/main_tab.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QMessageBox>
+#include <QMimeData>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -11,6 +16,7 @@
 
 #include <cstdint>
 
+#include "catalogue/cartridge_catalogue.h"
 #include "catalogue/info_operation.h"
 #include "catalogue/mapper_boards.h"
 #include "engine/rom_files.h"
@@ -96,6 +102,7 @@ MainTab::MainTab(QWidget* parent)
     connect(thread.get(), &FamicomThread::error, this, &MainTab::print_error);
     connect(thread.get(), &FamicomThread::log, this, &MainTab::info);
     connect(cancelButton, &QPushButton::clicked, thread.get(), &FamicomThread::canceled);
+    setAcceptDrops(true);
     progressTimer = new QTimer(this);
     progressTimer->setInterval(kProgressRefreshMs);
     connect(progressTimer, &QTimer::timeout, this, &MainTab::show_progress);
@@ -146,7 +153,12 @@ void MainTab::push_info()
 
     for (const QString& line : result.lines)
         info(line);
+    identifiedTitle.clear();
+    identifiedSignature = result.signature;
     if (result.identified) {
+        CartridgeInfo found;
+        if (lookup_cartridge(result.signature, found) != 0 && found.name)
+            identifiedTitle = QString::fromUtf16(found.name);
         const InfoPanelValues& panel = result.panel;
         settings->selectMmcType(panel.mapper);
         settings->selectPrgSize(static_cast<int>(panel.prg_size));
@@ -162,7 +174,8 @@ void MainTab::push_info()
 void MainTab::push_read_rom()
 {
     const QString filePath = askSaveFileName(QCoreApplication::translate("MainTab", "Read ROM to..."),
-                                             QCoreApplication::translate("MainTab", "FC/NES Rom (*.nes)"));
+                                             QCoreApplication::translate("MainTab", "FC/NES Rom (*.nes)"),
+                                             FileRole::Dump);
     if (!prepare_job(filePath))
         return;
     start_job(DumpRom, QCoreApplication::translate("MainTab", "Reading data from ROM to file:"), filePath);
@@ -173,7 +186,8 @@ void MainTab::push_read_ram()
     if (!ram_size_set())
         return;
     const QString filePath = askSaveFileName(QCoreApplication::translate("MainTab", "Read SRAM to..."),
-                                             QCoreApplication::translate("MainTab", "FC/NES Save (*.sav)"));
+                                             QCoreApplication::translate("MainTab", "FC/NES Save (*.sav)"),
+                                             FileRole::ReadRam);
     if (!prepare_job(filePath))
         return;
     start_job(ReadRam, QCoreApplication::translate("MainTab", "Reading save to file:"), filePath);
@@ -181,10 +195,28 @@ void MainTab::push_read_ram()
 
 void MainTab::push_write_flash()
 {
+    dialogStart = folders.folder(FileRole::Flash);
     const QString filePath = askOpenFileName(QCoreApplication::translate("MainTab", "Get ROM File."),
                                              QCoreApplication::translate("MainTab", "FC/NES ROM Files (*.nes)"));
     if (filePath.isEmpty())
         return;
+    folders.remember(FileRole::Flash, filePath);
+    flash_file(filePath);
+}
+
+void MainTab::push_write_ram()
+{
+    if (!ram_size_set())
+        return;
+    dialogStart = folders.folder(FileRole::WriteRam);
+    const QString filePath = askOpenFileName(QCoreApplication::translate("MainTab", "Get Save File."),
+                                             QCoreApplication::translate("MainTab", "FC/NES Save Files (*.sav)"));
+    folders.remember(FileRole::WriteRam, filePath);
+    write_ram_file(filePath);
+}
+
+void MainTab::flash_file(const QString& filePath)
+{
     // The header names the mapper, so it decides which script is looked for.
     if (!mapper_from_header(filePath))
         return;
@@ -193,14 +225,16 @@ void MainTab::push_write_flash()
     start_job(FlashRom, QCoreApplication::translate("MainTab", "Writing rom to cartridge from file:"), filePath);
 }
 
-void MainTab::push_write_ram()
+void MainTab::write_ram_file(const QString& filePath)
 {
-    if (!ram_size_set())
-        return;
-    const QString filePath = askOpenFileName(QCoreApplication::translate("MainTab", "Get Save File."),
-                                             QCoreApplication::translate("MainTab", "FC/NES Save Files (*.sav)"));
     if (!prepare_job(filePath))
         return;
+    // The cartridge's save is replaced: one click must not do that unasked.
+    if (!confirmWriteRam(filePath)) {
+        info(QCoreApplication::translate("MainTab", "Write RAM cancelled; the cartridge was not touched."));
+        info(kSeparator);
+        return;
+    }
     start_job(WriteRam, QCoreApplication::translate("MainTab", "Writing save to cartridge from file:"), filePath);
 }
 
@@ -246,14 +280,96 @@ void MainTab::print_error(int err)
     running = false;
 }
 
+QString MainTab::askSaveFileName(const QString& caption, const QString& filter, FileRole role)
+{
+    const QString extension = role_extension(role);
+    dialogStart = folders.folder(role) + QLatin1Char('/') + suggested_name() + QLatin1Char('.') + extension;
+    const QString typed = askSaveFileName(caption, filter);
+    const QString path = with_extension(typed, extension);
+    if (path.isEmpty())
+        return path;
+    // The dialog asked about the name as typed, not the one with the extension.
+    if (path != typed && QFileInfo::exists(path) && !confirmReplace(path))
+        return QString();
+    folders.remember(role, path);
+    return path;
+}
+
 QString MainTab::askSaveFileName(const QString& caption, const QString& filter)
 {
-    return QFileDialog::getSaveFileName(this, caption, QStringLiteral("."), filter);
+    return QFileDialog::getSaveFileName(this, caption, dialogStart, filter);
 }
 
 QString MainTab::askOpenFileName(const QString& caption, const QString& filter)
 {
-    return QFileDialog::getOpenFileName(this, caption, QStringLiteral("."), filter);
+    return QFileDialog::getOpenFileName(this, caption, dialogStart, filter);
+}
+
+bool MainTab::confirmReplace(const QString& path)
+{
+    return QMessageBox::question(this, QCoreApplication::translate("MainTab", "Replace file?"),
+                                 QCoreApplication::translate("MainTab", "%1 already exists.\nDo you want to replace it?")
+                                     .arg(QDir::toNativeSeparators(path)),
+                                 QMessageBox::Yes | QMessageBox::No, QMessageBox::No) == QMessageBox::Yes;
+}
+
+bool MainTab::confirmWriteRam(const QString& path)
+{
+    return QMessageBox::question(
+               this, QCoreApplication::translate("MainTab", "Write RAM"),
+               QCoreApplication::translate("MainTab",
+                                           "Write the save file\n%1\ninto the cartridge? Its current save is replaced.")
+                   .arg(QDir::toNativeSeparators(path)),
+               QMessageBox::Yes | QMessageBox::No, QMessageBox::No) == QMessageBox::Yes;
+}
+
+QString MainTab::suggested_name() const
+{
+    const std::uint32_t crc = settings->getPrgCRC() != 0 ? static_cast<std::uint32_t>(settings->getPrgCRC())
+                                                         : identifiedSignature;
+    return suggested_base_name(identifiedTitle, settings->getMmcType(), crc);
+}
+
+const QString& MainTab::dialogStartPath() const
+{
+    return dialogStart;
+}
+
+void MainTab::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (!busy() && dropped_role(event->mimeData()))
+        event->acceptProposedAction();
+}
+
+void MainTab::dropEvent(QDropEvent* event)
+{
+    const std::optional<FileRole> role = busy() ? std::nullopt : dropped_role(event->mimeData());
+    if (!role)
+        return;
+    event->acceptProposedAction();
+    const QString path = event->mimeData()->urls().first().toLocalFile();
+    if (*role == FileRole::Flash) {
+        folders.remember(FileRole::Flash, path);
+        flash_file(path);
+        return;
+    }
+    if (!ram_size_set())
+        return;
+    folders.remember(FileRole::WriteRam, path);
+    write_ram_file(path);
+}
+
+// One local file: a .nes image goes to FLASH, a .sav to Write RAM.
+std::optional<FileRole> MainTab::dropped_role(const QMimeData* data)
+{
+    if (!data || !data->hasUrls() || data->urls().size() != 1 || !data->urls().first().isLocalFile())
+        return std::nullopt;
+    const QString suffix = QFileInfo(data->urls().first().toLocalFile()).suffix().toLower();
+    if (suffix == QLatin1String("nes"))
+        return FileRole::Flash;
+    if (suffix == QLatin1String("sav"))
+        return FileRole::WriteRam;
+    return std::nullopt;
 }
 
 bool MainTab::ram_size_set()

@@ -6,12 +6,18 @@
 #include <QString>
 #include <QWidget>
 
+#include <cstdint>
 #include <memory>
+#include <optional>
 
 #include "engine/famicom_thread.h"
+#include "ui/file_choice.h"
 #include "ui/job_progress.h"
 
+class QDragEnterEvent;
+class QDropEvent;
 class QHBoxLayout;
+class QMimeData;
 class QPushButton;
 class QTimer;
 class QVBoxLayout;
@@ -39,6 +45,10 @@ public:
     void setAppDir(const QString& dir);
     const QString& appDir() const;
 
+    // Where the last file dialog opened: a folder, or for a save dialog the
+    // suggested file in it.
+    const QString& dialogStartPath() const;
+
 public slots:
     void push_info();
     void push_read_rom();
@@ -51,8 +61,14 @@ public slots:
     void print_error(int err);
 
 protected:
+    // The dialogs open at dialogStartPath(); tests answer them instead.
     virtual QString askSaveFileName(const QString& caption, const QString& filter);
     virtual QString askOpenFileName(const QString& caption, const QString& filter);
+    virtual bool confirmReplace(const QString& path);
+    virtual bool confirmWriteRam(const QString& path);
+
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
     Settings* settings;
     Console* console;
@@ -71,6 +87,11 @@ protected:
     std::unique_ptr<FamicomThread> thread;
 
 private:
+    QString askSaveFileName(const QString& caption, const QString& filter, FileRole role);
+    QString suggested_name() const;
+    static std::optional<FileRole> dropped_role(const QMimeData* data);
+    void flash_file(const QString& filePath);
+    void write_ram_file(const QString& filePath);
     bool ram_size_set();
     bool mapper_from_header(const QString& filePath);
     bool prepare_job(const QString& filePath);
@@ -85,6 +106,11 @@ private:
 
     QString applicationDir;
     bool running = false;
+    FolderMemory folders;
+    QString dialogStart;
+    // What the last Info found, for the names offered to a dump.
+    QString identifiedTitle;
+    std::uint32_t identifiedSignature = 0;
 };
 
 }  // namespace ziriri

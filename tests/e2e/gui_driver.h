@@ -42,6 +42,7 @@ public:
 protected:
     QString askSaveFileName(const QString& caption, const QString& filter) override;
     QString askOpenFileName(const QString& caption, const QString& filter) override;
+    bool confirmWriteRam(const QString&) override { return true; }
 };
 
 std::vector<std::uint8_t> read_file(const QString& path);

@@ -50,6 +50,7 @@ protected:
         asked << "open" << caption << filter;
         return answer;
     }
+    bool confirmWriteRam(const QString&) override { return true; }
 };
 
 QByteArray ines_header(quint8 byte6, quint8 byte7)

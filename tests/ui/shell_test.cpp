@@ -35,6 +35,7 @@ public:
 protected:
     QString askSaveFileName(const QString&, const QString&) override { return savePath; }
     QString askOpenFileName(const QString&, const QString&) override { return {}; }
+    bool confirmWriteRam(const QString&) override { return true; }
 };
 
 class ScriptedDialog : public TabDialog {
