@@ -11,6 +11,7 @@
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QPushButton>
+#include <QThread>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -20,7 +21,9 @@
 #include "catalogue/info_operation.h"
 #include "catalogue/mapper_boards.h"
 #include "engine/rom_files.h"
+#include "ui/chr_preview.h"
 #include "ui/console.h"
+#include "ui/device_hint.h"
 #include "ui/phase_bar.h"
 #include "ui/settings.h"
 
@@ -65,6 +68,14 @@ MainTab::MainTab(QWidget* parent)
     readRamButton = new QPushButton(QCoreApplication::translate("MainTab", "Read RAM"), this);
     flashButton = new QPushButton(QCoreApplication::translate("MainTab", "FLASH"), this);
     writeRamButton = new QPushButton(QCoreApplication::translate("MainTab", "Write RAM"), this);
+    chrPreview = new ChrPreview(this);
+    detailsView = new Console(this);
+    detailsView->setVisible(false);
+    detailsButton = new QPushButton(QCoreApplication::translate("MainTab", "Details"), this);
+    detailsButton->setCheckable(true);
+    detailsButton->setEnabled(false);
+    detailsButton->setToolTip(
+        QCoreApplication::translate("MainTab", "Show the script messages of the last operation."));
     infoButton->setToolTip(QCoreApplication::translate("MainTab", "Show cartridge information!"));
     dumpButton->setToolTip(QCoreApplication::translate("MainTab", "Dump ROM from cartridge!"));
     readRamButton->setToolTip(QCoreApplication::translate("MainTab", "Read SRAM from cartridge!"));
@@ -82,12 +93,17 @@ MainTab::MainTab(QWidget* parent)
     settingsLayout->addLayout(buttonLayout);
     consoleLayout = new QVBoxLayout;
     consoleLayout->addWidget(console);
+    consoleLayout->addWidget(detailsView);
+    previewLayout = new QHBoxLayout;
+    previewLayout->addLayout(consoleLayout);
+    previewLayout->addWidget(chrPreview);
     progressLayout = new QHBoxLayout;
     progressLayout->addWidget(progressBar);
+    progressLayout->addWidget(detailsButton);
     progressLayout->addWidget(cancelButton);
     pageLayout = new QVBoxLayout;
     pageLayout->addLayout(settingsLayout);
-    pageLayout->addLayout(consoleLayout);
+    pageLayout->addLayout(previewLayout);
     pageLayout->addLayout(progressLayout);
     setLayout(pageLayout);
 
@@ -97,11 +113,13 @@ MainTab::MainTab(QWidget* parent)
     connect(flashButton, &QPushButton::clicked, this, &MainTab::push_write_flash);
     connect(writeRamButton, &QPushButton::clicked, this, &MainTab::push_write_ram);
 
-    thread = std::make_unique<FamicomThread>();
-    connect(thread.get(), &FamicomThread::set_progress, this, &MainTab::setProgress);
-    connect(thread.get(), &FamicomThread::error, this, &MainTab::print_error);
-    connect(thread.get(), &FamicomThread::log, this, &MainTab::info);
-    connect(cancelButton, &QPushButton::clicked, thread.get(), &FamicomThread::canceled);
+    job = std::make_unique<VerifiedJob>();
+    connect(job.get(), &VerifiedJob::progress, this, &MainTab::setProgress);
+    connect(job.get(), &VerifiedJob::done, this, &MainTab::job_done);
+    connect(job.get(), &VerifiedJob::log, this, &MainTab::worker_line);
+    connect(job.get(), &VerifiedJob::details, this, &MainTab::add_details);
+    connect(cancelButton, &QPushButton::clicked, job.get(), &VerifiedJob::cancel);
+    connect(detailsButton, &QPushButton::toggled, detailsView, &QWidget::setVisible);
     setAcceptDrops(true);
     progressTimer = new QTimer(this);
     progressTimer->setInterval(kProgressRefreshMs);
@@ -119,18 +137,25 @@ MainTab::~MainTab() = default;
 
 bool MainTab::busy() const
 {
-    return running || thread->isRunning();
+    return running || job->running();
 }
 
 void MainTab::cancelAndWait()
 {
-    thread->canceled();
-    if (thread->isRunning())
+    job->cancel();
+    if (job->running())
         info(QCoreApplication::translate("MainTab", "Waiting for the running operation to end..."));
-    while (!thread->wait(kWaitSliceMs))
+    while (job->running()) {
         QCoreApplication::processEvents();
+        QThread::msleep(kWaitSliceMs);
+    }
     // The run's last reports are still queued.
     QCoreApplication::processEvents();
+}
+
+const JobRequest& MainTab::jobRequest() const
+{
+    return request;
 }
 
 void MainTab::setAppDir(const QString& dir)
@@ -153,6 +178,10 @@ void MainTab::push_info()
 
     for (const QString& line : result.lines)
         info(line);
+    if (!result.lines.isEmpty() &&
+        result.lines.first() == QCoreApplication::translate("MainTab", "Can not open FC Ziriri."))
+        for (const QString& line : no_device_hint())
+            info(line);
     identifiedTitle.clear();
     identifiedSignature = result.signature;
     if (result.identified) {
@@ -241,8 +270,36 @@ void MainTab::write_ram_file(const QString& filePath)
 void MainTab::info(const QString& text)
 {
     console->print(text);
-    if (running && progress.phase_line(text, clock.elapsed()))
+}
+
+void MainTab::worker_line(const QString& text)
+{
+    info(text);
+    lastWorkerLine = text;
+    if (progress.phase_line(text, clock.elapsed()))
         show_progress();
+}
+
+void MainTab::add_details(const QString& text)
+{
+    detailsView->print(text.toHtmlEscaped());
+    detailsButton->setEnabled(true);
+}
+
+void MainTab::job_done(bool ok, const QString& message)
+{
+    // The reason closes the log, right above the verdict, even when the
+    // lines that led to it came earlier.
+    if (!ok && !message.isEmpty() && message.trimmed() != lastWorkerLine.trimmed())
+        info(message);
+    if (!ok && message == QCoreApplication::translate("FamicomThread", "Can not open FC Ziriri."))
+        for (const QString& line : no_device_hint())
+            info(line);
+    print_error(ok ? 1 : 0);
+    if (!ok && !message.isEmpty())
+        progressBar->show_view({1, 0, QCoreApplication::translate("MainTab", "Failed: %1").arg(message.trimmed())});
+    if (ok && request.operation == DumpRom)
+        show_chr_preview(request.file_path);
 }
 
 void MainTab::setProgress(int ile, int max)
@@ -414,31 +471,40 @@ bool MainTab::prepare_job(const QString& filePath)
     if (filePath.isEmpty())
         return false;
 
-    thread->script_path = scriptPath;
-    thread->file_path = filePath;
-    thread->mapper = settings->getMmcType();
-    thread->prg_size = settings->getPrgSize();
-    thread->chr_size = settings->getChrSize();
-    thread->mirroring = settings->getMirType();
-    thread->adapter_mode = settings->getCheckType();
-    thread->ram_size = settings->getRamSize();
-    thread->prg_crc = static_cast<std::uint32_t>(settings->getPrgCRC());
-    thread->nes2 = settings->getNes2();
+    JobRequest next;
+    next.script_path = scriptPath;
+    next.file_path = filePath;
+    JobSettings& job_settings = next.settings;
+    job_settings.mapper = settings->getMmcType();
+    job_settings.prg_size = settings->getPrgSize();
+    job_settings.chr_size = settings->getChrSize();
+    job_settings.mirroring = settings->getMirType();
+    job_settings.adapter_mode = settings->getCheckType();
+    job_settings.ram_size = settings->getRamSize();
+    job_settings.prg_crc = static_cast<std::uint32_t>(settings->getPrgCRC());
+    job_settings.nes2 = settings->getNes2();
+    request = next;
     return true;
 }
 
 void MainTab::start_job(OperationKind operation, const QString& startLine, const QString& filePath)
 {
-    thread->operation = operation;
+    request.operation = operation;
+    // Only a dump may skip its second read; saves and writes are always checked.
+    request.verify = operation != DumpRom || settings->getReadTwice();
+    request.backup = true;
     setEnabledButtons(false);
     running = true;
+    lastWorkerLine.clear();
+    detailsView->clear();
+    detailsButton->setEnabled(false);
     progress.begin(operation_word(operation), clock.elapsed());
     show_progress();
     progressTimer->start();
     // The previous run has shown its verdict but may still be returning;
-    // starting a running thread would be ignored.
-    thread->wait();
-    thread->start(QThread::NormalPriority);
+    // a start while it runs would be ignored.
+    job->wait();
+    job->start(request);
     info(startLine + QLatin1Char('\n') + filePath);
 }
 
@@ -450,6 +516,15 @@ void MainTab::idle_progress()
 void MainTab::show_progress()
 {
     progressBar->show_view(progress.view(clock.elapsed()));
+}
+
+}  // namespace ziriri
+
+namespace ziriri {
+
+void MainTab::show_chr_preview(const QString& dumpPath)
+{
+    chrPreview->show_image_file(dumpPath);
 }
 
 }  // namespace ziriri

@@ -11,6 +11,7 @@
 #include <optional>
 
 #include "engine/famicom_thread.h"
+#include "engine/verified_job.h"
 #include "ui/file_choice.h"
 #include "ui/job_progress.h"
 
@@ -24,6 +25,7 @@ class QVBoxLayout;
 
 namespace ziriri {
 
+class ChrPreview;
 class Console;
 class PhaseBar;
 class Settings;
@@ -44,6 +46,8 @@ public:
     // Where the mapper folder is looked for; the executable's folder by default.
     void setAppDir(const QString& dir);
     const QString& appDir() const;
+    // The request of the run started last.
+    const JobRequest& jobRequest() const;
 
     // Where the last file dialog opened: a folder, or for a save dialog the
     // suggested file in it.
@@ -79,18 +83,27 @@ protected:
     QPushButton* readRamButton;
     QPushButton* flashButton;
     QPushButton* writeRamButton;
+    ChrPreview* chrPreview;
+    // Script traces and other detail kept out of the log.
+    Console* detailsView;
+    QPushButton* detailsButton;
     QVBoxLayout* buttonLayout;
     QHBoxLayout* settingsLayout;
     QVBoxLayout* consoleLayout;
+    QHBoxLayout* previewLayout;
     QHBoxLayout* progressLayout;
     QVBoxLayout* pageLayout;
-    std::unique_ptr<FamicomThread> thread;
+    std::unique_ptr<VerifiedJob> job;
 
 private:
     QString askSaveFileName(const QString& caption, const QString& filter, FileRole role);
     QString suggested_name() const;
     static std::optional<FileRole> dropped_role(const QMimeData* data);
     void flash_file(const QString& filePath);
+    void worker_line(const QString& text);
+    void add_details(const QString& text);
+    void job_done(bool ok, const QString& message);
+    void show_chr_preview(const QString& dumpPath);
     void write_ram_file(const QString& filePath);
     bool ram_size_set();
     bool mapper_from_header(const QString& filePath);
@@ -106,6 +119,8 @@ private:
 
     QString applicationDir;
     bool running = false;
+    JobRequest request;
+    QString lastWorkerLine;
     FolderMemory folders;
     QString dialogStart;
     // What the last Info found, for the names offered to a dump.

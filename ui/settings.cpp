@@ -71,6 +71,10 @@ Settings::Settings(QWidget* parent)
     chrSizeBox = new QComboBox(this);
     ramSizeBox = new QComboBox(this);
     oldAdapterCheck = new QCheckBox(QCoreApplication::translate("Settings", "Enable old NES adapter support"), this);
+    readTwiceCheck = new QCheckBox(QCoreApplication::translate("Settings", "Dump twice and compare"), this);
+    readTwiceCheck->setChecked(true);
+    readTwiceCheck->setToolTip(QCoreApplication::translate(
+        "Settings", "A cartridge with dirty contacts reads differently each time; two equal reads make a good dump."));
     nes2Check = new QCheckBox(QCoreApplication::translate("Settings", "Write a NES 2.0 header"), this);
     nes2Check->setToolTip(QCoreApplication::translate(
         "Settings", "Dumps get the extended header, which also records submapper and save sizes."));
@@ -86,6 +90,7 @@ Settings::Settings(QWidget* parent)
     selectorLayout->addWidget(chrSizeBox);
     selectorLayout->addWidget(ramSizeBox);
     checkLayout->addWidget(oldAdapterCheck);
+    checkLayout->addWidget(readTwiceCheck);
     checkLayout->addWidget(nes2Check);
     fieldsLayout->addLayout(labelLayout);
     fieldsLayout->addLayout(selectorLayout);
@@ -244,6 +249,11 @@ int Settings::getPrgCRC() const
 bool Settings::getNes2() const
 {
     return nes2Check->isChecked();
+}
+
+bool Settings::getReadTwice() const
+{
+    return readTwiceCheck->isChecked();
 }
 
 }  // namespace ziriri

@@ -39,6 +39,8 @@ public:
     bool hasScript(int mapper) const;
     // Dumps get a NES 2.0 header instead of the plain iNES one.
     bool getNes2() const;
+    // Dumps read the cartridge twice and compare; on unless the user clears it.
+    bool getReadTwice() const;
 
 public slots:
     void setMmcType(int type);
@@ -63,6 +65,7 @@ protected:
     QComboBox* ramSizeBox;
     QCheckBox* oldAdapterCheck;
     QCheckBox* nes2Check;
+    QCheckBox* readTwiceCheck;
     QLabel* mmcTypeLabel;
     QLabel* mirTypeLabel;
     QLabel* prgSizeLabel;

@@ -33,7 +33,7 @@ public:
     QString answer;
     QStringList asked;  // "save|open", caption, filter of every dialog shown
 
-    FamicomThread& worker() { return *thread; }
+    VerifiedJob& worker() { return *job; }
     Settings& panel() { return *settings; }
     QStringList log() const { return console_lines(console).mid(2); }
     bool idle() const { return infoButton->isEnabled() && !cancelButton->isEnabled(); }
@@ -107,7 +107,11 @@ private slots:
         ScriptedMainTab page;
         prepare(page);
         page.push_info();
-        QCOMPARE(page.log(), QStringList{"Can not open FC Ziriri."});
+        const QStringList log = page.log();
+        QCOMPARE(log.size(), 3);
+        QCOMPARE(log[0], QStringLiteral("Can not open FC Ziriri."));
+        // Then where it looked and what to do.
+        QVERIFY(log[1].contains(dir.filePath("no-device")) && log[1].contains("--device"));
         QVERIFY(!QApplication::overrideCursor());
         QCOMPARE(page.panel().getRamSize(), 8192);
         QVERIFY(page.idle());
@@ -206,7 +210,7 @@ private slots:
         QFETCH(Slot, slot);
         ScriptedMainTab page;
         prepare(page);
-        QSignalSpy started(&page.worker(), &QThread::started);
+        QSignalSpy started(&page.worker(), &VerifiedJob::done);
         (page.*slot)();
         QCOMPARE(page.asked.size(), 3);
         QVERIFY(page.log().isEmpty());
@@ -272,20 +276,22 @@ private slots:
         QVERIFY(!page.idle());
         QCOMPARE(page.log(), QStringList{startLine + "\n" + page.answer});
 
-        FamicomThread& job = page.worker();
-        QCOMPARE(job.operation, operation);
+        const JobRequest& job = page.jobRequest();
+        QCOMPARE(int(job.operation), operation);
         QCOMPARE(job.file_path, page.answer);
         QCOMPARE(job.script_path, dir.path() + "/mapper/4.nut");
-        QCOMPARE(job.mapper, 4);
-        QCOMPARE(job.prg_size, prg);
-        QCOMPARE(job.chr_size, chr);
+        QCOMPARE(job.settings.mapper, 4);
+        QCOMPARE(job.settings.prg_size, prg);
+        QCOMPARE(job.settings.chr_size, chr);
         QCOMPARE(panel.getPrgSize(), prg);
         QCOMPARE(panel.getChrSize(), chr);
-        QCOMPARE(job.mirroring, 1);
-        QCOMPARE(job.ram_size, 8192);
-        QCOMPARE(job.adapter_mode, true);
-        QCOMPARE(job.prg_crc, 0xCAFEBABEu);
-        QCOMPARE(job.nes2, true);
+        QCOMPARE(job.settings.mirroring, 1);
+        QCOMPARE(job.settings.ram_size, 8192);
+        QCOMPARE(job.settings.adapter_mode, true);
+        QCOMPARE(job.settings.prg_crc, 0xCAFEBABEu);
+        QCOMPARE(job.settings.nes2, true);
+        QVERIFY(job.verify);
+        QVERIFY(job.backup);
 
         QTRY_VERIFY_WITH_TIMEOUT(!page.busy(), 20000);
         QVERIFY(page.idle());
@@ -300,7 +306,7 @@ private slots:
         ScriptedMainTab page;
         prepare(page);
         page.answer = dir.filePath("again.nes");
-        QSignalSpy started(&page.worker(), &QThread::started);
+        QSignalSpy started(&page.worker(), &VerifiedJob::done);
         for (int run = 1; run <= kRuns; ++run) {
             page.push_read_rom();
             QVERIFY2(serve_events_until([&] { return page.idle(); }), qPrintable(QString::number(run)));

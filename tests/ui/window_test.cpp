@@ -30,7 +30,7 @@ public:
     bool writeRam = true;
     QStringList asked;  // "replace|write-ram", path
 
-    FamicomThread& worker() { return *thread; }
+    const JobRequest& worker() const { return jobRequest(); }
     Settings& panel() { return *settings; }
     QStringList log() const { return console_lines(console).mid(2); }
 
@@ -242,7 +242,7 @@ private slots:
         page.writeRam = true;
         page.push_write_ram();
         QVERIFY(page.busy());
-        QCOMPARE(page.worker().operation, int(WriteRam));
+        QCOMPARE(page.worker().operation, WriteRam);
         QVERIFY(waitIdle(page));
     }
 
@@ -277,7 +277,7 @@ private slots:
         QCOMPARE(page.busy(), operation >= 0);
         if (operation < 0)
             return;
-        QCOMPARE(page.worker().operation, operation);
+        QCOMPARE(int(page.worker().operation), operation);
         QCOMPARE(page.worker().file_path, urls.first().toLocalFile());
         if (operation == FlashRom)
             QCOMPARE(page.panel().getMmcType(), 4);
