@@ -54,13 +54,21 @@ private:
     }
     Value name(const std::string &s) { return str(ss_, s); }
 
-    bool fail(const std::string &msg)
+    bool fail(const std::string &msg) { return failAt(msg, lx_.line, lx_.column); }
+    // Increment errors point at the token that follows the operand: its first column on the first
+    // line, one further on later lines.
+    bool failIncDec()
+    {
+        int col = tok_ == TK_EOF ? lx_.column : lx_.tokenColumn + (lx_.tokenLine > 1 ? 1 : 0);
+        return failAt("can't '++' or '--' an expression", lx_.tokenLine, col);
+    }
+    bool failAt(const std::string &msg, int line, int col)
     {
         if (!failed_) {
             failed_ = true;
             error = msg;
-            errLine = lx_.line;
-            errCol = lx_.column;
+            errLine = line;
+            errCol = col;
         }
         tok_ = TK_EOF;
         return false;
@@ -954,7 +962,7 @@ Expr *Compiler::unary()
         Expr *e = unary();
         Target t;
         if (!toTarget(e, t)) {
-            fail("can't assign expression");
+            failIncDec();
             return e;
         }
         auto *n = node<EIncDec>();
@@ -1050,7 +1058,8 @@ Expr *Compiler::postfix(Expr *e)
             int delta = tok_ == TK_PLUSPLUS ? 1 : -1;
             Target t;
             if (!toTarget(e, t)) {
-                fail("can't assign expression");
+                lex();
+                failIncDec();
                 return e;
             }
             lex();

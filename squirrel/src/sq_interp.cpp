@@ -484,6 +484,7 @@ bool EArray::eval(Ctx &c, Value &out) const
             return false;
         a->items.push_back(std::move(v));
     }
+    chargeArray(a);
     return true;
 }
 

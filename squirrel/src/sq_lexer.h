@@ -29,6 +29,7 @@ public:
     int line = 1;       // line of the lookahead character
     int column = 1;     // column of the lookahead character
     int tokenLine = 1;  // line where the current token started
+    int tokenColumn = 1;
     int prevTokenLine = 1;
     bool newlineBefore = false;
     std::string error;  // set when lexing failed; lex() then returns -1

@@ -71,6 +71,23 @@ void destroyObject(Object *o)
     }
 }
 
+void chargeBytes(SharedState *ss, int64_t bytes)
+{
+    if (ss)
+        ss->memUsed += bytes;
+}
+
+bool chargeArray(Array *a)
+{
+    size_t now = a->items.capacity();
+    chargeBytes(a->ss, (int64_t(now) - int64_t(a->charged)) * int64_t(sizeof(Value)));
+    a->charged = now;
+    return !a->ss || a->ss->memUsed <= a->ss->memLimit;
+}
+
+Array::~Array() { chargeBytes(ss, -int64_t(charged * sizeof(Value))); }
+Table::~Table() { chargeBytes(ss, -int64_t(charged)); }
+
 void track(SharedState *ss, Object *o)
 {
     o->ss = ss;
@@ -88,6 +105,7 @@ String::~String()
 {
     if (!ss || ss->strings.empty())
         return;
+    ss->memUsed -= int64_t(sizeof(String)) + len + 1;
     String **p = &ss->strings[hash & (ss->strings.size() - 1)];
     while (*p && *p != this)
         p = &(*p)->chain;
@@ -125,6 +143,7 @@ String *newString(SharedState *ss, const char *s, size_t len)
     st->len = int32_t(len);
     memcpy(st->data(), s, len);
     st->data()[len] = 0;
+    ss->memUsed += int64_t(sizeof(String)) + int64_t(len) + 1;
     String *&bucket = ss->strings[h & (ss->strings.size() - 1)];
     st->chain = bucket;
     bucket = st;
@@ -212,6 +231,11 @@ void Table::set(const Value &key, const Value &val)
     index[i] = int32_t(nodes.size());
     nodes.push_back({key, val});
     count++;
+    if (ss) {
+        size_t now = nodes.capacity() * sizeof(Node) + index.capacity() * sizeof(int32_t);
+        ss->memUsed += int64_t(now) - int64_t(charged);
+        charged = now;
+    }
 }
 
 bool Table::remove(const Value &key)
@@ -241,6 +265,8 @@ void Table::clear()
     std::vector<Node> old;
     old.swap(nodes);
     index.clear();
+    chargeBytes(ss, -int64_t(charged));
+    charged = 0;
     count = 0;
 }
 
@@ -264,6 +290,7 @@ Array *newArray(VM *vm, size_t n)
     auto *a = new Array;
     track(vm->shared, a);
     a->items.resize(n);
+    chargeArray(a);
     return a;
 }
 

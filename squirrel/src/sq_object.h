@@ -120,7 +120,12 @@ struct Value : SQObject {
     SQInteger i() const { return _unVal.nInteger; }
     SQFloat f() const { return _unVal.fFloat; }
     SQFloat toFloat() const { return _type == OT_INTEGER ? SQFloat(_unVal.nInteger) : _unVal.fFloat; }
-    SQInteger toInt() const { return _type == OT_INTEGER ? _unVal.nInteger : SQInteger(_unVal.fFloat); }
+    SQInteger toInt() const { return _type == OT_INTEGER ? _unVal.nInteger : floatToInt(_unVal.fFloat); }
+    // Out-of-range and NaN floats become the lowest integer, as the x86 conversion gives.
+    static SQInteger floatToInt(SQFloat f)
+    {
+        return f >= -2147483648.0f && f < 2147483648.0f ? SQInteger(f) : SQInteger(INT32_MIN);
+    }
     Object *o() const { return _unVal.pRefCounted; }
     template <class T> T *as() const { return static_cast<T *>(_unVal.pRefCounted); }
     bool truthy() const
@@ -170,8 +175,10 @@ struct Table : Object {
     std::vector<Node> nodes;
     std::vector<int32_t> index;
     int32_t count = 0;
+    size_t charged = 0;
     Value delegate;
     Table() : Object(OT_TABLE) {}
+    ~Table() override;
     int find(const Value &key) const;
     bool get(const Value &key, Value &out) const
     {
@@ -195,8 +202,15 @@ struct Table : Object {
 
 struct Array : Object {
     std::vector<Value> items;
+    size_t charged = 0;  // item capacity counted against the memory cap
     Array() : Object(OT_ARRAY) {}
+    ~Array() override;
 };
+
+// Memory cap: strings, containers and objects count against SharedState::memLimit. Growth past the
+// cap is refused with a script error ("not enough memory") at the next growth or loop step.
+void chargeBytes(SharedState *ss, int64_t bytes);
+bool chargeArray(Array *a);  // false when the cap is exceeded
 
 // A variable shared between a function and the closures that capture it.
 struct Outer : Object {

@@ -44,6 +44,8 @@ bool fail(VM *vm, const char *fmt, ...)
     return false;
 }
 
+bool outOfMemory(VM *vm) { return fail(vm, "not enough memory"); }
+
 bool failValue(VM *vm, const Value &v)
 {
     vm->lastError = v;
@@ -117,16 +119,27 @@ std::string numberText(const Value &v)
     return buf;
 }
 
+// Error messages show floats with more digits than print does.
+std::string errorNumberText(const Value &v)
+{
+    if (v.type() == OT_INTEGER)
+        return numberText(v);
+    char buf[64];
+    snprintf(buf, sizeof buf, "%.14g", double(v.f()));
+    return buf;
+}
+
 namespace {
 
 enum Lookup { FOUND, MISSING, FAILED };
 
+// Missing-index messages cut long string keys.
 std::string keyText(const Value &k)
 {
     if (k.type() == OT_STRING)
-        return k.as<String>()->c_str();
+        return std::string(k.as<String>()->c_str(), size_t(std::min(k.as<String>()->len, 50)));
     if (k.isNumber())
-        return numberText(k);
+        return errorNumberText(k);
     return typeName(k.type());
 }
 
@@ -571,6 +584,7 @@ bool appendText(VM *vm, const Value &v, std::string &s)
     case OT_STRING: s.append(v.as<String>()->c_str(), size_t(v.as<String>()->len)); return true;
     case OT_INTEGER: s.append(buf, size_t(snprintf(buf, sizeof buf, "%d", v.i()))); return true;
     case OT_FLOAT: s.append(buf, size_t(snprintf(buf, sizeof buf, "%g", double(v.f())))); return true;
+    case OT_NULL: s.append("(null : 0x(nil))"); return true;  // how concatenation shows null
     default: {
         Value t;
         if (!toString(vm, v, t))
@@ -675,9 +689,9 @@ namespace {
 std::string compareText(const Value &v)
 {
     if (v.type() == OT_STRING)
-        return v.as<String>()->c_str();
+        return std::string(v.as<String>()->c_str(), size_t(std::min(v.as<String>()->len, 50)));
     if (v.isNumber())
-        return numberText(v);
+        return errorNumberText(v);
     return typeName(v.type());
 }
 
@@ -727,6 +741,10 @@ bool compare(VM *vm, const Value &a, const Value &b, int &r)
         }
         default: break;
         }
+        // Two objects of one type without _cmp are ordered by identity, never an error.
+        auto x = reinterpret_cast<uintptr_t>(a._unVal.pRefCounted), y = reinterpret_cast<uintptr_t>(b._unVal.pRefCounted);
+        r = x < y ? -1 : x > y ? 1 : 0;
+        return true;
     }
     return fail(vm, "comparison between '%s' and '%s'", compareText(a).c_str(), compareText(b).c_str());
 }
@@ -802,6 +820,8 @@ bool cloneValue(VM *vm, const Value &v, Value &out)
         Array *a = newArray(vm, 0);
         a->items = v.as<Array>()->items;
         out = Value(a);
+        if (!chargeArray(a))
+            return outOfMemory(vm);
         return true;
     }
     case OT_INSTANCE: {
