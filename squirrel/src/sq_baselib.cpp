@@ -690,10 +690,13 @@ SQInteger fn_getinfos(VM *v)
         t->set(str(ss, "native"), Value::boolean(true));
         t->set(str(ss, "name"), nc->name);
         t->set(str(ss, "paramscheck"), Value::integer(nc->nparamscheck));
-        Array *mask = newArray(v, 0);
-        Value mv(mask);
-        for (int m : nc->typemask)
-            mask->items.push_back(Value::integer(m));
+        Value mv;  // null when the function checks no types
+        if (!nc->typemask.empty()) {
+            Array *mask = newArray(v, 0);
+            mv = Value(mask);
+            for (int m : nc->typemask)
+                mask->items.push_back(Value::integer(m));
+        }
         t->set(str(ss, "typecheck"), mv);
     }
     return ret(v, tv);

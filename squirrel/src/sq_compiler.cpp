@@ -55,13 +55,7 @@ private:
     Value name(const std::string &s) { return str(ss_, s); }
 
     bool fail(const std::string &msg) { return failAt(msg, lx_.line, lx_.column); }
-    // Increment errors point at the token that follows the operand: its first column on the first
-    // line, one further on later lines.
-    bool failIncDec()
-    {
-        int col = tok_ == TK_EOF ? lx_.column : lx_.tokenColumn + (lx_.tokenLine > 1 ? 1 : 0);
-        return failAt("can't '++' or '--' an expression", lx_.tokenLine, col);
-    }
+    bool failIncDec() { return fail("can't '++' or '--' an expression"); }
     bool failAt(const std::string &msg, int line, int col)
     {
         if (!failed_) {

@@ -341,6 +341,8 @@ bool set(VM *vm, const Value &obj, const Value &key, const Value &val, const Val
             *s = val;
             return true;
         }
+        if (key.isNull())
+            return true;  // assigning to a null key of a table is quietly ignored
         // a slot that only a delegate has is written in that delegate
         int depth = 0;
         for (Value d = t->delegate; d.type() == OT_TABLE && depth < 64; d = d.as<Table>()->delegate, depth++) {
@@ -417,7 +419,7 @@ bool set(VM *vm, const Value &obj, const Value &key, const Value &val, const Val
 bool rawSet(VM *vm, const Value &obj, const Value &key, const Value &val)
 {
     if (key.isNull())
-        return fail(vm, "null cannot be used as index");
+        return fail(vm, "null key");
     switch (obj.type()) {
     case OT_TABLE: obj.as<Table>()->set(key, val); return true;
     case OT_CLASS: return classNewMember(vm, obj.as<Class>(), key, val, Value(), false);
