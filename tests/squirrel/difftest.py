@@ -18,7 +18,7 @@ import sys
 import tempfile
 
 # Constructs that still differ from the reference are generated only with --all.
-LATER = {"table_iteration"}
+LATER = set()
 
 INT_OPS = ["+", "-", "*", "&", "|", "^", "<<", ">>", ">>>"]
 CMP_OPS = ["<", "<=", ">", ">=", "==", "!="]
@@ -375,7 +375,7 @@ def main():
     if not a.reference or not os.access(a.reference, os.X_OK):
         print("difftest: reference interpreter not found (set SQREF or --reference); skipped")
         return 77
-    features = {"table_iteration"} if a.all else set()
+    features = {"table_iteration"}
     work = tempfile.mkdtemp(prefix="sqdiff")
     if a.keep:
         os.makedirs(a.keep, exist_ok=True)
