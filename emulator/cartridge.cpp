@@ -175,7 +175,7 @@ WriteEffect Cartridge::cpu_write(std::uint16_t address, std::uint8_t value)
         return WriteEffect::Command;
     }
     const std::optional<std::uint32_t> offset = mapper_->ram_offset(address);
-    if (!offset || ram_.empty() || !mapper_->ram_writable())
+    if (!offset || ram_.empty() || !mapper_->ram_writable_at(address))
         return WriteEffect::Ignored;
     last_store_ = &ram_[*offset % ram_.size()];
     *last_store_ = value;

@@ -13,6 +13,7 @@ constexpr BoardEntry kBoards[] = {
     {3, "CNROM", make_cnrom},
     {4, "TxROM (MMC3)", make_mmc3},
     {7, "AxROM", make_axrom},
+    {19, "Namco 163", make_namco163},
     {206, "Namco 108 (DxROM)", make_namco108},
 };
 

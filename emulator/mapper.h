@@ -73,6 +73,8 @@ public:
     }
     virtual bool ram_readable() const { return true; }
     virtual bool ram_writable() const { return ram_readable(); }
+    // Boards that guard parts of the window apart judge each address.
+    virtual bool ram_writable_at(std::uint16_t) const { return ram_writable(); }
     // A byte the board itself drives at 0x4020-0x7FFF (a register or RAM inside
     // the mapper chip); nothing means the bus is left to the RAM or open.
     virtual std::optional<std::uint8_t> read_internal(std::uint16_t) { return std::nullopt; }
@@ -91,6 +93,7 @@ std::unique_ptr<Mapper> make_cnrom(BoardGeometry geometry);
 std::unique_ptr<Mapper> make_mmc3(BoardGeometry geometry);
 std::unique_ptr<Mapper> make_axrom(BoardGeometry geometry);
 std::unique_ptr<Mapper> make_namco108(BoardGeometry geometry);
+std::unique_ptr<Mapper> make_namco163(BoardGeometry geometry);
 
 struct BoardEntry {
     int mapper;
