@@ -15,6 +15,7 @@ constexpr BoardEntry kBoards[] = {
     {7, "AxROM", make_axrom},
     {19, "Namco 163", make_namco163},
     {206, "Namco 108 (DxROM)", make_namco108},
+    {210, "Namco 175/340", make_namco175},
 };
 
 }  // namespace

@@ -94,6 +94,7 @@ std::unique_ptr<Mapper> make_mmc3(BoardGeometry geometry);
 std::unique_ptr<Mapper> make_axrom(BoardGeometry geometry);
 std::unique_ptr<Mapper> make_namco108(BoardGeometry geometry);
 std::unique_ptr<Mapper> make_namco163(BoardGeometry geometry);
+std::unique_ptr<Mapper> make_namco175(BoardGeometry geometry);
 
 struct BoardEntry {
     int mapper;

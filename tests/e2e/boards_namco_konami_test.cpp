@@ -19,6 +19,10 @@ const DumpCase kDumpCases[] = {
     // The last 32 KiB of CHR sit behind the bank values that can also select nametable RAM.
     {"namco163_256k_256k", {19, 256 * K, 256 * K, true, 8 * K}},
     {"namco163_512k_256k", {19, 512 * K, 256 * K, false, 8 * K}},
+    {"namco175_128k_128k", {210, 128 * K, 128 * K, false, 8 * K, 1}},
+    {"namco175_256k_128k_ram", {210, 256 * K, 128 * K, true, 8 * K, 1}},
+    {"namco340_256k_256k", {210, 256 * K, 256 * K, false, 8 * K, 2}},
+    {"namco340_512k_128k", {210, 512 * K, 128 * K, false, 8 * K, 2}},
 };
 
 class DumpNamcoKonami : public Boards, public ::testing::WithParamInterface<DumpCase> {};
@@ -67,6 +71,7 @@ struct SaveCase {
 const SaveCase kSaveCases[] = {
     {"namco163_chip_ram_128b", {19, 128 * K, 128 * K, true, 8 * K, 0}, 128, 0x00},
     {"namco163_wram_8k", {19, 256 * K, 128 * K, true, 8 * K, 0}, 8 * K, 0x70},
+    {"namco175_2k_mirrored", {210, 128 * K, 128 * K, true, 8 * K, 1}, 2 * K, 0x50},
 };
 
 QByteArray random_bytes(int size, unsigned seed)
@@ -148,6 +153,19 @@ TEST_P(NamcoKonamiSaves, AWriteThatDoesNotReadBackFailsAndKeepsTheBackup)
     ASSERT_EQ(backups().size(), 1);
     EXPECT_TRUE(read_bytes(path(backups().first())) == old_save);
     EXPECT_TRUE(write.out.contains(backups().first())) << write.out.toStdString();
+}
+
+// The Namco 340 carries no RAM: a Read RAM says so instead of saving the
+// empty bus as a save.
+TEST_F(Boards, Namco340ReadRamFindsNoSave)
+{
+    ASSERT_TRUE(write_bytes(path("n340.nes"), game_image({210, 128 * K, 128 * K, false, 8 * K, 2}, 4)));
+    DevsimMount device(DevsimOptions{path("n340.nes").toStdString(), "", {}});
+    ASSERT_TRUE(device.ok()) << device.error();
+    const CliRun read = cli(device, {"read-ram", "--mapper", "210", "--ram", "2K", path("n340.sav")});
+    EXPECT_EQ(read.exit_code, 1);
+    EXPECT_TRUE(read.out.contains("no RAM answers at $6000")) << read.out.toStdString();
+    EXPECT_FALSE(QFile::exists(path("n340.sav")));
 }
 
 INSTANTIATE_TEST_SUITE_P(NamcoKonami, NamcoKonamiSaves, ::testing::ValuesIn(kSaveCases),
