@@ -14,6 +14,8 @@ constexpr BoardEntry kBoards[] = {
     {4, "TxROM (MMC3)", make_mmc3},
     {7, "AxROM", make_axrom},
     {19, "Namco 163", make_namco163},
+    {23, "Konami VRC2b/VRC4e/f", make_vrc2_4_23},
+    {25, "Konami VRC4b/d, VRC2c", make_vrc2_4_25},
     {206, "Namco 108 (DxROM)", make_namco108},
     {210, "Namco 175/340", make_namco175},
 };

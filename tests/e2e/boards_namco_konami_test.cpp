@@ -23,6 +23,18 @@ const DumpCase kDumpCases[] = {
     {"namco175_256k_128k_ram", {210, 256 * K, 128 * K, true, 8 * K, 1}},
     {"namco340_256k_256k", {210, 256 * K, 256 * K, false, 8 * K, 2}},
     {"namco340_512k_128k", {210, 512 * K, 128 * K, false, 8 * K, 2}},
+    // Mapper 23: NES 2.0 submapper 1 VRC4f, 2 VRC4e, 3 VRC2b; an iNES header gets a VRC2b.
+    {"vrc2b_128k_128k", {23, 128 * K, 128 * K, false, 8 * K, 3}},
+    {"vrc2b_ines_128k_256k", {23, 128 * K, 256 * K, false, 8 * K}},
+    {"vrc4f_128k_256k", {23, 128 * K, 256 * K, false, 8 * K, 1}},
+    {"vrc4e_256k_256k_ram", {23, 256 * K, 256 * K, true, 8 * K, 2}},
+    {"vrc4e_256k_512k", {23, 256 * K, 512 * K, false, 8 * K, 2}},
+    // Mapper 25: submapper 1 VRC4b, 2 VRC4d, 3 VRC2c; an iNES header gets a VRC4b.
+    {"vrc4b_128k_128k", {25, 128 * K, 128 * K, false, 8 * K, 1}},
+    {"vrc4b_ines_256k_256k", {25, 256 * K, 256 * K, false, 8 * K}},
+    {"vrc4d_256k_256k_ram", {25, 256 * K, 256 * K, true, 8 * K, 2}},
+    {"vrc2c_128k_256k_ram", {25, 128 * K, 256 * K, true, 8 * K, 3}},
+    {"vrc2c_128k_128k", {25, 128 * K, 128 * K, false, 8 * K, 3}},
 };
 
 class DumpNamcoKonami : public Boards, public ::testing::WithParamInterface<DumpCase> {};
@@ -72,6 +84,11 @@ const SaveCase kSaveCases[] = {
     {"namco163_chip_ram_128b", {19, 128 * K, 128 * K, true, 8 * K, 0}, 128, 0x00},
     {"namco163_wram_8k", {19, 256 * K, 128 * K, true, 8 * K, 0}, 8 * K, 0x70},
     {"namco175_2k_mirrored", {210, 128 * K, 128 * K, true, 8 * K, 1}, 2 * K, 0x50},
+    {"vrc4e_8k", {23, 256 * K, 256 * K, true, 8 * K, 2}, 8 * K, 0x70},
+    {"vrc4f_8k", {23, 128 * K, 128 * K, true, 8 * K, 1}, 8 * K, 0x70},
+    {"vrc4b_8k", {25, 128 * K, 128 * K, true, 8 * K, 1}, 8 * K, 0x70},
+    {"vrc4d_8k", {25, 256 * K, 256 * K, true, 8 * K, 2}, 8 * K, 0x70},
+    {"vrc2c_8k_always_on", {25, 128 * K, 256 * K, true, 8 * K, 3}, 8 * K, 0x70},
 };
 
 QByteArray random_bytes(int size, unsigned seed)
@@ -155,17 +172,33 @@ TEST_P(NamcoKonamiSaves, AWriteThatDoesNotReadBackFailsAndKeepsTheBackup)
     EXPECT_TRUE(write.out.contains(backups().first())) << write.out.toStdString();
 }
 
-// The Namco 340 carries no RAM: a Read RAM says so instead of saving the
-// empty bus as a save.
-TEST_F(Boards, Namco340ReadRamFindsNoSave)
+struct NoSaveCase {
+    const char* name;
+    GameImage game;
+    const char* ram;
+};
+
+// Boards without RAM: a Read RAM says so instead of saving the empty bus (or
+// a VRC2's one-bit latch) as a save.
+const NoSaveCase kNoSaveCases[] = {
+    {"namco340", {210, 128 * K, 128 * K, false, 8 * K, 2}, "2K"},
+    {"vrc2b_latch", {23, 128 * K, 128 * K, false, 8 * K, 3}, "8K"},
+    {"vrc4e", {23, 128 * K, 128 * K, false, 8 * K, 2}, "8K"},
+};
+
+TEST_F(Boards, NamcoKonamiReadRamFindsNoSaveWhereThereIsNone)
 {
-    ASSERT_TRUE(write_bytes(path("n340.nes"), game_image({210, 128 * K, 128 * K, false, 8 * K, 2}, 4)));
-    DevsimMount device(DevsimOptions{path("n340.nes").toStdString(), "", {}});
-    ASSERT_TRUE(device.ok()) << device.error();
-    const CliRun read = cli(device, {"read-ram", "--mapper", "210", "--ram", "2K", path("n340.sav")});
-    EXPECT_EQ(read.exit_code, 1);
-    EXPECT_TRUE(read.out.contains("no RAM answers at $6000")) << read.out.toStdString();
-    EXPECT_FALSE(QFile::exists(path("n340.sav")));
+    for (const NoSaveCase& c : kNoSaveCases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(write_bytes(path("none.nes"), game_image(c.game, 4)));
+        DevsimMount device(DevsimOptions{path("none.nes").toStdString(), "", {}});
+        ASSERT_TRUE(device.ok()) << device.error();
+        const CliRun read =
+            cli(device, {"read-ram", "--mapper", QString::number(c.game.mapper), "--ram", c.ram, path("none.sav")});
+        EXPECT_EQ(read.exit_code, 1);
+        EXPECT_TRUE(read.out.contains("no RAM answers at $6000")) << read.out.toStdString();
+        EXPECT_FALSE(QFile::exists(path("none.sav")));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(NamcoKonami, NamcoKonamiSaves, ::testing::ValuesIn(kSaveCases),
