@@ -16,6 +16,7 @@ constexpr BoardEntry kBoards[] = {
     {19, "Namco 163", make_namco163},
     {23, "Konami VRC2b/VRC4e/f", make_vrc2_4_23},
     {25, "Konami VRC4b/d, VRC2c", make_vrc2_4_25},
+    {75, "Konami VRC1", make_vrc1},
     {206, "Namco 108 (DxROM)", make_namco108},
     {210, "Namco 175/340", make_namco175},
 };

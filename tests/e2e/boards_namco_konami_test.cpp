@@ -35,6 +35,8 @@ const DumpCase kDumpCases[] = {
     {"vrc4d_256k_256k_ram", {25, 256 * K, 256 * K, true, 8 * K, 2}},
     {"vrc2c_128k_256k_ram", {25, 128 * K, 256 * K, true, 8 * K, 3}},
     {"vrc2c_128k_128k", {25, 128 * K, 128 * K, false, 8 * K, 3}},
+    {"vrc1_64k_64k", {75, 64 * K, 64 * K, false, 8 * K}},
+    {"vrc1_128k_128k", {75, 128 * K, 128 * K, false, 8 * K}},
 };
 
 class DumpNamcoKonami : public Boards, public ::testing::WithParamInterface<DumpCase> {};
