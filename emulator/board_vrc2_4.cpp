@@ -163,6 +163,16 @@ std::unique_ptr<Mapper> make_vrc2_4(int mapper, BoardGeometry geometry)
 
 }  // namespace
 
+std::unique_ptr<Mapper> make_vrc4_21(BoardGeometry geometry)
+{
+    return make_vrc2_4(21, geometry);
+}
+
+std::unique_ptr<Mapper> make_vrc2_22(BoardGeometry geometry)
+{
+    return make_vrc2_4(22, geometry);
+}
+
 std::unique_ptr<Mapper> make_vrc2_4_23(BoardGeometry geometry)
 {
     return make_vrc2_4(23, geometry);

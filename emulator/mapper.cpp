@@ -14,6 +14,8 @@ constexpr BoardEntry kBoards[] = {
     {4, "TxROM (MMC3)", make_mmc3},
     {7, "AxROM", make_axrom},
     {19, "Namco 163", make_namco163},
+    {21, "Konami VRC4a/c", make_vrc4_21},
+    {22, "Konami VRC2a", make_vrc2_22},
     {23, "Konami VRC2b/VRC4e/f", make_vrc2_4_23},
     {25, "Konami VRC4b/d, VRC2c", make_vrc2_4_25},
     {75, "Konami VRC1", make_vrc1},

@@ -96,6 +96,8 @@ std::unique_ptr<Mapper> make_namco108(BoardGeometry geometry);
 std::unique_ptr<Mapper> make_namco163(BoardGeometry geometry);
 std::unique_ptr<Mapper> make_namco175(BoardGeometry geometry);
 // Konami VRC2/VRC4, one make function a mapper number (the wirings differ).
+std::unique_ptr<Mapper> make_vrc4_21(BoardGeometry geometry);
+std::unique_ptr<Mapper> make_vrc2_22(BoardGeometry geometry);
 std::unique_ptr<Mapper> make_vrc2_4_23(BoardGeometry geometry);
 std::unique_ptr<Mapper> make_vrc2_4_25(BoardGeometry geometry);
 std::unique_ptr<Mapper> make_vrc1(BoardGeometry geometry);

@@ -23,6 +23,10 @@ board <- { name = "Konami VRC4b/d, VRC2c", prg_max = 0x40000, chr_max = 0x80000,
 
 // The CPU address lines on the chip's register select bits 0 and 1.
 wirings <- [{ name = "VRC4b/VRC2c", low = 1, high = 0 }, { name = "VRC4d", low = 3, high = 2 }];
+// The wiring of a chip without swap mode (a VRC2) on this number.
+vrc2_wiring <- wirings[0];
+// CHR bank numbers go to the registers shifted left this far.
+chr_shift <- 0;
 board_number <- 25;
 
 const REG_PRG_0 = 0x8000;
@@ -71,7 +75,8 @@ function set_chr(d, k, bank)
 {
     local group = REG_CHR_FIRST + (k >> 1) * GROUP;
     local number = (k & 1) * 2;
-    cpu_write(d, register(group, number), bank & 0x0F, register(group, number + 1), bank >> 4);
+    local value = bank << chr_shift;
+    cpu_write(d, register(group, number), value & 0x0F, register(group, number + 1), value >> 4);
 }
 
 // Two CHR banks set to the same number show the same bytes, for a few numbers
@@ -110,7 +115,10 @@ function find_wiring(d)
         }
     }
     if (wiring == null)
-        wiring = wirings[0];
+        wiring = vrc2_wiring;
+    if (wiring == null)
+        throw "no VRC4 swap mode answered at the " + wirings[0].name + " or " + wirings[1].name +
+              " addresses: this is not a mapper " + board_number + " board";
     if (!chr_registers_answer(d)) {
         local found = wiring.name;
         wiring = null;

@@ -35,6 +35,12 @@ const DumpCase kDumpCases[] = {
     {"vrc4d_256k_256k_ram", {25, 256 * K, 256 * K, true, 8 * K, 2}},
     {"vrc2c_128k_256k_ram", {25, 128 * K, 256 * K, true, 8 * K, 3}},
     {"vrc2c_128k_128k", {25, 128 * K, 128 * K, false, 8 * K, 3}},
+    // Mapper 21: submapper 1 VRC4a, 2 VRC4c; an iNES header gets a VRC4a. Mapper 22: VRC2a.
+    {"vrc4a_256k_256k_ram", {21, 256 * K, 256 * K, true, 8 * K, 1}},
+    {"vrc4a_ines_128k_128k", {21, 128 * K, 128 * K, false, 8 * K}},
+    {"vrc4c_256k_256k", {21, 256 * K, 256 * K, false, 8 * K, 2}},
+    {"vrc2a_128k_128k", {22, 128 * K, 128 * K, false, 8 * K}},
+    {"vrc2a_128k_64k", {22, 128 * K, 64 * K, false, 8 * K}},
     {"vrc1_64k_64k", {75, 64 * K, 64 * K, false, 8 * K}},
     {"vrc1_128k_128k", {75, 128 * K, 128 * K, false, 8 * K}},
 };
@@ -91,6 +97,8 @@ const SaveCase kSaveCases[] = {
     {"vrc4b_8k", {25, 128 * K, 128 * K, true, 8 * K, 1}, 8 * K, 0x70},
     {"vrc4d_8k", {25, 256 * K, 256 * K, true, 8 * K, 2}, 8 * K, 0x70},
     {"vrc2c_8k_always_on", {25, 128 * K, 256 * K, true, 8 * K, 3}, 8 * K, 0x70},
+    {"vrc4a_8k", {21, 256 * K, 256 * K, true, 8 * K, 1}, 8 * K, 0x70},
+    {"vrc4c_8k", {21, 256 * K, 256 * K, true, 8 * K, 2}, 8 * K, 0x70},
 };
 
 QByteArray random_bytes(int size, unsigned seed)
