@@ -19,6 +19,10 @@ constexpr BoardEntry kBoards[] = {
     {23, "Konami VRC2b/VRC4e/f", make_vrc2_4_23},
     {25, "Konami VRC4b/d, VRC2c", make_vrc2_4_25},
     {75, "Konami VRC1", make_vrc1},
+    {76, "Namco 3446", make_namco3446},
+    {88, "Namco 3433/3443", make_namco3433},
+    {95, "Namco 3425", make_namco3425},
+    {154, "Namco 3453", make_namco3433},
     {206, "Namco 108 (DxROM)", make_namco108},
     {210, "Namco 175/340", make_namco175},
 };

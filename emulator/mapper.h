@@ -93,6 +93,9 @@ std::unique_ptr<Mapper> make_cnrom(BoardGeometry geometry);
 std::unique_ptr<Mapper> make_mmc3(BoardGeometry geometry);
 std::unique_ptr<Mapper> make_axrom(BoardGeometry geometry);
 std::unique_ptr<Mapper> make_namco108(BoardGeometry geometry);
+std::unique_ptr<Mapper> make_namco3446(BoardGeometry geometry);
+std::unique_ptr<Mapper> make_namco3433(BoardGeometry geometry);
+std::unique_ptr<Mapper> make_namco3425(BoardGeometry geometry);
 std::unique_ptr<Mapper> make_namco163(BoardGeometry geometry);
 std::unique_ptr<Mapper> make_namco175(BoardGeometry geometry);
 // Konami VRC2/VRC4, one make function a mapper number (the wirings differ).

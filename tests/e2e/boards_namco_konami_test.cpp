@@ -15,6 +15,13 @@ const DumpCase kDumpCases[] = {
     {"namco108_32k_16k", {206, 32 * K, 16 * K, false, 16 * K}},
     {"namco108_64k_32k", {206, 64 * K, 32 * K, false, 16 * K}},
     {"namco108_128k_64k", {206, 128 * K, 64 * K, false, 16 * K}},
+    // Namco 108 boards wired otherwise: 2 KiB CHR banks (76), the right pattern
+    // table from the second 64 KiB (88, 154), CHR A15 on the nametables (95).
+    {"namco3446_128k_128k", {76, 128 * K, 128 * K, false, 16 * K}},
+    {"namco3433_128k_128k", {88, 128 * K, 128 * K, false, 16 * K}},
+    {"namco3433_64k_64k", {88, 64 * K, 64 * K, false, 16 * K}},
+    {"namco3425_128k_32k", {95, 128 * K, 32 * K, false, 16 * K}},
+    {"namco3453_128k_128k", {154, 128 * K, 128 * K, false, 16 * K}},
     {"namco163_128k_128k", {19, 128 * K, 128 * K, false, 8 * K}},
     // The last 32 KiB of CHR sit behind the bank values that can also select nametable RAM.
     {"namco163_256k_256k", {19, 256 * K, 256 * K, true, 8 * K}},
