@@ -337,7 +337,7 @@ void Device::run_write(CommandOpcode opcode, std::uint16_t address, std::uint8_t
     if (opcode == CommandOpcode::CpuWrite) {
         effect = cartridge_->cpu_write(address, value);
         if (effect == WriteEffect::Stored && ++ram_writes_ == config_.corrupt_ram_write) {
-            cartridge_->cpu_write(address, static_cast<std::uint8_t>(~value));
+            cartridge_->corrupt_last_store();
             log(what + ": stored a wrong value (injected fault)");
         }
     }

@@ -13,6 +13,18 @@ constexpr BoardEntry kBoards[] = {
     {3, "CNROM", make_cnrom},
     {4, "TxROM (MMC3)", make_mmc3},
     {7, "AxROM", make_axrom},
+    {19, "Namco 163", make_namco163},
+    {21, "Konami VRC4a/c", make_vrc4_21},
+    {22, "Konami VRC2a", make_vrc2_22},
+    {23, "Konami VRC2b/VRC4e/f", make_vrc2_4_23},
+    {25, "Konami VRC4b/d, VRC2c", make_vrc2_4_25},
+    {75, "Konami VRC1", make_vrc1},
+    {76, "Namco 3446", make_namco3446},
+    {88, "Namco 3433/3443", make_namco3433},
+    {95, "Namco 3425", make_namco3425},
+    {154, "Namco 3453", make_namco3433},
+    {206, "Namco 108 (DxROM)", make_namco108},
+    {210, "Namco 175/340", make_namco175},
 };
 
 }  // namespace
