@@ -50,7 +50,7 @@ std::unique_ptr<Cartridge> Cartridge::from_image(const InesImage& image, std::st
     cart->battery_ = image.battery;
     const std::size_t work = image.nes2 ? image.prg_ram : 0;
     const std::size_t nvram = image.nes2 ? image.prg_nvram : (image.battery ? ram_size(image) : 0);
-    const std::size_t ram = work + nvram;
+    std::size_t ram = work + nvram;
     cart->nvram_offset_ = work;
     cart->nvram_size_ = image.battery ? nvram : 0;
     const std::size_t chr_ram = image.nes2 && image.chr_ram ? image.chr_ram : kChrRamSize;
@@ -58,6 +58,13 @@ std::unique_ptr<Cartridge> Cartridge::from_image(const InesImage& image, std::st
                                  static_cast<std::uint32_t>(image.chr.empty() ? chr_ram : image.chr.size()),
                                  image.chr.empty(), static_cast<std::uint32_t>(ram), image.submapper};
     cart->mapper_ = board->make(geometry);
+    // A board with save memory of its own (a serial EEPROM) carries exactly
+    // that much, whatever else the header says.
+    if (const std::uint32_t own = cart->mapper_->own_nvram_size(); own && image.battery) {
+        cart->nvram_offset_ = 0;
+        cart->nvram_size_ = own;
+        ram = own;
+    }
     cart->prg_ = std::make_unique<RomChip>(image.prg);
     cart->chr_is_ram_ = image.chr.empty();
     if (cart->chr_is_ram_)
@@ -66,6 +73,8 @@ std::unique_ptr<Cartridge> Cartridge::from_image(const InesImage& image, std::st
         cart->chr_ = std::make_unique<RomChip>(image.chr);
     cart->ram_units_ = image.ram_units;
     cart->ram_.assign(ram, 0);
+    if (cart->mapper_->own_nvram_size() && image.battery)
+        cart->mapper_->attach_nvram(&cart->ram_);
     PowerOnState zero;
     cart->power_on(zero);
     return cart;
@@ -124,6 +133,11 @@ void Cartridge::power_on(PowerOnState& state)
     mapper_->power_on(state);
     prg_->power_on();
     chr_->power_on();
+}
+
+void Cartridge::fault_nth_store(long long n)
+{
+    mapper_->fault_nth_store(n);
 }
 
 void Cartridge::begin_burst()

@@ -13,6 +13,8 @@ constexpr BoardEntry kBoards[] = {
     {3, "CNROM", make_cnrom},
     {4, "TxROM (MMC3)", make_mmc3},
     {7, "AxROM", make_axrom},
+    {16, "Bandai FCG-1/2, LZ93D50 (+24C02)", make_bandai_fcg},
+    {159, "Bandai LZ93D50 + X24C01", make_bandai_24c01},
 };
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 #include <random>
+#include <vector>
 
 namespace ziriri::devsim {
 
@@ -73,6 +74,13 @@ public:
     // A byte the board itself drives at 0x4020-0x7FFF (a register or RAM inside
     // the mapper chip); nothing means the bus is left to the RAM or open.
     virtual std::optional<std::uint8_t> read_internal(std::uint16_t) { return std::nullopt; }
+    // Save memory the board carries in place of PRG RAM, reached through its
+    // own logic (a serial EEPROM): its size in bytes when the header names a
+    // battery, or 0. The cartridge then hands the bytes over with attach_nvram.
+    virtual std::uint32_t own_nvram_size() const { return 0; }
+    virtual void attach_nvram(std::vector<std::uint8_t>*) {}
+    // The n-th byte such memory stores (from 1) is stored wrong (read-back tests).
+    virtual void fault_nth_store(long long) {}
 };
 
 // One file a board: board_<name>.cpp defines its make function.
@@ -82,6 +90,8 @@ std::unique_ptr<Mapper> make_uxrom(BoardGeometry geometry);
 std::unique_ptr<Mapper> make_cnrom(BoardGeometry geometry);
 std::unique_ptr<Mapper> make_mmc3(BoardGeometry geometry);
 std::unique_ptr<Mapper> make_axrom(BoardGeometry geometry);
+std::unique_ptr<Mapper> make_bandai_fcg(BoardGeometry geometry);
+std::unique_ptr<Mapper> make_bandai_24c01(BoardGeometry geometry);
 
 struct BoardEntry {
     int mapper;
