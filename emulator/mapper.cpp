@@ -14,7 +14,14 @@ constexpr BoardEntry kBoards[] = {
     {4, "TxROM (MMC3)", make_mmc3},
     {7, "AxROM", make_axrom},
     {16, "Bandai FCG-1/2, LZ93D50 (+24C02)", make_bandai_fcg},
+    {18, "Jaleco SS88006", make_ss88006},
+    {33, "Taito TC0190", make_taito_tc0190},
+    {48, "Taito TC0690", make_taito_tc0190},
+    {68, "Sunsoft-4", make_sunsoft4},
+    {69, "Sunsoft FME-7", make_fme7},
+    {80, "Taito X1-005", make_taito_x1005},
     {159, "Bandai LZ93D50 + X24C01", make_bandai_24c01},
+    {184, "Sunsoft-1", make_sunsoft1},
 };
 
 }  // namespace

@@ -92,6 +92,12 @@ std::unique_ptr<Mapper> make_mmc3(BoardGeometry geometry);
 std::unique_ptr<Mapper> make_axrom(BoardGeometry geometry);
 std::unique_ptr<Mapper> make_bandai_fcg(BoardGeometry geometry);
 std::unique_ptr<Mapper> make_bandai_24c01(BoardGeometry geometry);
+std::unique_ptr<Mapper> make_ss88006(BoardGeometry geometry);
+std::unique_ptr<Mapper> make_fme7(BoardGeometry geometry);
+std::unique_ptr<Mapper> make_taito_tc0190(BoardGeometry geometry);
+std::unique_ptr<Mapper> make_taito_x1005(BoardGeometry geometry);
+std::unique_ptr<Mapper> make_sunsoft4(BoardGeometry geometry);
+std::unique_ptr<Mapper> make_sunsoft1(BoardGeometry geometry);
 
 struct BoardEntry {
     int mapper;

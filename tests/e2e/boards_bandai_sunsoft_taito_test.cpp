@@ -22,6 +22,20 @@ const DumpCase kDumpCases[] = {
     {"bandai_lz93d50_24c02", {16, 128 * K, 256 * K, true, 16 * K, kLz93d50Submapper}},
     {"bandai_ines_both_ranges", {16, 128 * K, 128 * K, false, 16 * K}},
     {"bandai_lz93d50_x24c01", {159, 256 * K, 128 * K, true, 16 * K}},
+    {"jaleco_ss88006_256k", {18, 256 * K, 256 * K, true, 8 * K}},
+    {"jaleco_ss88006_128k", {18, 128 * K, 128 * K, false, 8 * K}},
+    {"taito_tc0190_256k", {33, 256 * K, 256 * K, false, 8 * K}},
+    {"taito_tc0190_128k", {33, 128 * K, 128 * K, false, 8 * K}},
+    {"taito_tc0690_256k", {48, 256 * K, 256 * K, false, 8 * K}},
+    {"taito_tc0690_128k", {48, 128 * K, 128 * K, false, 8 * K}},
+    {"sunsoft4_256k", {68, 256 * K, 256 * K, true, 16 * K}},
+    {"sunsoft4_128k", {68, 128 * K, 128 * K, false, 16 * K}},
+    {"sunsoft_fme7_256k", {69, 256 * K, 256 * K, true, 8 * K}},
+    {"sunsoft_fme7_128k", {69, 128 * K, 128 * K, false, 8 * K}},
+    {"taito_x1005_256k", {80, 256 * K, 256 * K, true, 8 * K}},
+    {"taito_x1005_128k", {80, 128 * K, 128 * K, false, 8 * K}},
+    {"sunsoft1_32k", {184, 32 * K, 32 * K, false, 32 * K}},
+    {"sunsoft1_16k", {184, 16 * K, 16 * K, false, 16 * K}},
 };
 
 class DumpBoard : public Boards, public ::testing::WithParamInterface<DumpCase> {};
@@ -67,6 +81,11 @@ const SaveCase kSaveCases[] = {
     {"bandai_lz93d50_24c02", {16, 256 * K, 256 * K, true, 16 * K, kLz93d50Submapper}, 256, 0x20},
     {"bandai_ines_24c02", {16, 128 * K, 128 * K, true, 16 * K}, 256},
     {"bandai_x24c01", {159, 128 * K, 128 * K, true, 16 * K, 0}, 128, 0x10},
+    {"jaleco_ss88006_8k", {18, 256 * K, 256 * K, true, 8 * K}, 8 * K},
+    {"sunsoft4_8k", {68, 128 * K, 128 * K, true, 16 * K}, 8 * K},
+    {"sunsoft_fme7_8k", {69, 256 * K, 256 * K, true, 8 * K, 0}, 8 * K},
+    {"taito_x1005_internal_128", {80, 128 * K, 128 * K, true, 8 * K, 0}, 128, 0x10},
+    {"taito_x1005_internal_ines", {80, 128 * K, 128 * K, true, 8 * K}, 128},
 };
 
 QByteArray save_image(const SaveCase& c, unsigned seed)
