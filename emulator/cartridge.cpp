@@ -50,7 +50,7 @@ std::unique_ptr<Cartridge> Cartridge::from_image(const InesImage& image, std::st
     cart->battery_ = image.battery;
     const std::size_t work = image.nes2 ? image.prg_ram : 0;
     const std::size_t nvram = image.nes2 ? image.prg_nvram : (image.battery ? ram_size(image) : 0);
-    const std::size_t ram = work + nvram;
+    std::size_t ram = work + nvram;
     cart->nvram_offset_ = work;
     cart->nvram_size_ = image.battery ? nvram : 0;
     const std::size_t chr_ram = image.nes2 && image.chr_ram ? image.chr_ram : kChrRamSize;
@@ -58,6 +58,13 @@ std::unique_ptr<Cartridge> Cartridge::from_image(const InesImage& image, std::st
                                  static_cast<std::uint32_t>(image.chr.empty() ? chr_ram : image.chr.size()),
                                  image.chr.empty(), static_cast<std::uint32_t>(ram), image.submapper};
     cart->mapper_ = board->make(geometry);
+    // A board with save memory of its own (a serial EEPROM) carries exactly
+    // that much, whatever else the header says.
+    if (const std::uint32_t own = cart->mapper_->own_nvram_size(); own && image.battery) {
+        cart->nvram_offset_ = 0;
+        cart->nvram_size_ = own;
+        ram = own;
+    }
     cart->prg_ = std::make_unique<RomChip>(image.prg);
     cart->chr_is_ram_ = image.chr.empty();
     if (cart->chr_is_ram_)
@@ -70,6 +77,8 @@ std::unique_ptr<Cartridge> Cartridge::from_image(const InesImage& image, std::st
     // A NES 2.0 header with the battery bit and no PRG-NVRAM: the battery
     // keeps the chip's own RAM.
     cart->nvram_in_chip_ = image.battery && image.nes2 && nvram == 0 && !cart->chip_ram_.empty();
+    if (cart->mapper_->own_nvram_size() && image.battery)
+        cart->mapper_->attach_nvram(&cart->ram_);
     PowerOnState zero;
     cart->power_on(zero);
     return cart;
@@ -128,6 +137,11 @@ void Cartridge::power_on(PowerOnState& state)
     mapper_->power_on(state);
     prg_->power_on();
     chr_->power_on();
+}
+
+void Cartridge::fault_nth_store(long long n)
+{
+    mapper_->fault_nth_store(n);
 }
 
 void Cartridge::begin_burst()

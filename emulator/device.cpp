@@ -66,6 +66,8 @@ Device::Device(DeviceConfig config, std::unique_ptr<Cartridge> cartridge, LogSin
     : config_(config), cartridge_(std::move(cartridge)), log_(std::move(log))
 {
     cipher_.set_key(key_reply_.data());
+    if (cartridge_ && config_.corrupt_ram_write > 0)
+        cartridge_->fault_nth_store(config_.corrupt_ram_write);
 }
 
 const char* Device::file_name(DeviceFile file)

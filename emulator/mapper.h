@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 #include <random>
+#include <vector>
 
 namespace ziriri::devsim {
 
@@ -83,6 +84,13 @@ public:
     // The chip RAM byte a CPU read or write at address reaches, or nothing. A
     // port that steps its own address moves on with each call.
     virtual std::optional<std::uint32_t> chip_ram_access(std::uint16_t, bool /*write*/) { return std::nullopt; }
+    // Save memory the board carries in place of PRG RAM, reached through its
+    // own logic (a serial EEPROM): its size in bytes when the header names a
+    // battery, or 0. The cartridge then hands the bytes over with attach_nvram.
+    virtual std::uint32_t own_nvram_size() const { return 0; }
+    virtual void attach_nvram(std::vector<std::uint8_t>*) {}
+    // The n-th byte such memory stores (from 1) is stored wrong (read-back tests).
+    virtual void fault_nth_store(long long) {}
 };
 
 // One file a board: board_<name>.cpp defines its make function.
@@ -104,6 +112,14 @@ std::unique_ptr<Mapper> make_vrc2_22(BoardGeometry geometry);
 std::unique_ptr<Mapper> make_vrc2_4_23(BoardGeometry geometry);
 std::unique_ptr<Mapper> make_vrc2_4_25(BoardGeometry geometry);
 std::unique_ptr<Mapper> make_vrc1(BoardGeometry geometry);
+std::unique_ptr<Mapper> make_bandai_fcg(BoardGeometry geometry);
+std::unique_ptr<Mapper> make_bandai_24c01(BoardGeometry geometry);
+std::unique_ptr<Mapper> make_ss88006(BoardGeometry geometry);
+std::unique_ptr<Mapper> make_fme7(BoardGeometry geometry);
+std::unique_ptr<Mapper> make_taito_tc0190(BoardGeometry geometry);
+std::unique_ptr<Mapper> make_taito_x1005(BoardGeometry geometry);
+std::unique_ptr<Mapper> make_sunsoft4(BoardGeometry geometry);
+std::unique_ptr<Mapper> make_sunsoft1(BoardGeometry geometry);
 
 struct BoardEntry {
     int mapper;
