@@ -56,7 +56,8 @@ std::unique_ptr<Cartridge> Cartridge::from_image(const InesImage& image, std::st
     const std::size_t chr_ram = image.nes2 && image.chr_ram ? image.chr_ram : kChrRamSize;
     const BoardGeometry geometry{static_cast<std::uint32_t>(image.prg.size()),
                                  static_cast<std::uint32_t>(image.chr.empty() ? chr_ram : image.chr.size()),
-                                 image.chr.empty(), static_cast<std::uint32_t>(ram), image.submapper};
+                                 image.chr.empty(), static_cast<std::uint32_t>(ram), image.submapper,
+                                 static_cast<std::uint32_t>(work)};
     cart->mapper_ = board->make(geometry);
     cart->prg_ = std::make_unique<RomChip>(image.prg);
     cart->chr_is_ram_ = image.chr.empty();
@@ -134,8 +135,11 @@ void Cartridge::begin_burst()
 
 std::uint8_t Cartridge::cpu_read(std::uint16_t address)
 {
-    if (address >= kCpuRegisterBase)
+    if (address >= kCpuRegisterBase) {
+        if (const std::optional<std::uint32_t> offset = mapper_->ram_offset(address))
+            return ram_.empty() ? cpu_open_bus(address) : ram_[*offset % ram_.size()];
         return prg_->read(mapper_->prg_offset(address));
+    }
     if (address < kCpuExpansionBase)
         return cpu_open_bus(address);
     if (const std::optional<std::uint8_t> own = mapper_->read_internal(address))
@@ -150,6 +154,10 @@ std::uint8_t Cartridge::ppu_read(std::uint16_t address)
 {
     if (address >= kPpuChrEnd)
         return kOpenBus;
+    // A disabled CHR chip leaves the bus floating; it then holds the low byte
+    // of the address the PPU put out on the shared address/data lines.
+    if (!mapper_->chr_enabled())
+        return static_cast<std::uint8_t>(address);
     return chr_->read(mapper_->chr_offset(address));
 }
 

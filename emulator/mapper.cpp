@@ -13,6 +13,15 @@ constexpr BoardEntry kBoards[] = {
     {3, "CNROM", make_cnrom},
     {4, "TxROM (MMC3)", make_mmc3},
     {7, "AxROM", make_axrom},
+    {32, "Irem G-101", make_g101},
+    {66, "GxROM", make_gxrom},
+    {70, "74x161 (fixed mirroring)", make_74x161_fixed_mirroring},
+    {79, "NINA-03/06", make_nina03},
+    {86, "Jaleco JF-13", make_jf13},
+    {87, "Jaleco J87", make_j87},
+    {148, "Sachen SA-008-A / Tengen 800008", make_sa008},
+    {152, "74x161 (one-screen)", make_74x161_one_screen},
+    {185, "CNROM (CHR enable)", make_cnrom_protected},
 };
 
 }  // namespace

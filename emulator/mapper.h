@@ -28,6 +28,9 @@ struct BoardGeometry {
     std::uint32_t ram_size = 0;
     // NES 2.0 submapper: which wiring of a mapper number (0 when not stated).
     int submapper = 0;
+    // The part of ram_size that is work RAM without a battery (NES 2.0 PRG-RAM);
+    // the cartridge keeps it in front of the battery RAM.
+    std::uint32_t work_ram_size = 0;
 };
 
 // What the hardware leaves undefined at power-on: random bytes from a seed, so
@@ -60,8 +63,9 @@ public:
     virtual std::uint32_t prg_offset(std::uint16_t address) const = 0;
     // Offset into the CHR chip of PPU address 0x0000-0x1FFF.
     virtual std::uint32_t chr_offset(std::uint16_t address) const = 0;
-    // Offset into the board's PRG RAM of CPU address 0x6000-0x7FFF, or nothing
-    // while the RAM is disabled or absent there.
+    // Offset into the board's PRG RAM of a CPU address, or nothing while the RAM
+    // is disabled or absent there. Boards that can map RAM into 0x8000-0xFFFF
+    // (MMC5) answer for those addresses too; the ROM answers where they do not.
     virtual std::optional<std::uint32_t> ram_offset(std::uint16_t address) const
     {
         if (address < kCpuRamBase || address >= kCpuRamEnd || !ram_readable())
@@ -69,6 +73,8 @@ public:
         return address - kCpuRamBase;
     }
     virtual bool ram_readable() const { return true; }
+    // False while the board keeps the CHR chip off the PPU bus (mapper 185).
+    virtual bool chr_enabled() const { return true; }
     virtual bool ram_writable() const { return ram_readable(); }
     // A byte the board itself drives at 0x4020-0x7FFF (a register or RAM inside
     // the mapper chip); nothing means the bus is left to the RAM or open.
@@ -82,6 +88,15 @@ std::unique_ptr<Mapper> make_uxrom(BoardGeometry geometry);
 std::unique_ptr<Mapper> make_cnrom(BoardGeometry geometry);
 std::unique_ptr<Mapper> make_mmc3(BoardGeometry geometry);
 std::unique_ptr<Mapper> make_axrom(BoardGeometry geometry);
+std::unique_ptr<Mapper> make_g101(BoardGeometry geometry);
+std::unique_ptr<Mapper> make_gxrom(BoardGeometry geometry);
+std::unique_ptr<Mapper> make_74x161_fixed_mirroring(BoardGeometry geometry);
+std::unique_ptr<Mapper> make_nina03(BoardGeometry geometry);
+std::unique_ptr<Mapper> make_jf13(BoardGeometry geometry);
+std::unique_ptr<Mapper> make_j87(BoardGeometry geometry);
+std::unique_ptr<Mapper> make_sa008(BoardGeometry geometry);
+std::unique_ptr<Mapper> make_74x161_one_screen(BoardGeometry geometry);
+std::unique_ptr<Mapper> make_cnrom_protected(BoardGeometry geometry);
 
 struct BoardEntry {
     int mapper;
