@@ -12,11 +12,31 @@
 namespace ziriri::test {
 namespace {
 
+// NES 2.0 submapper of mapper 185 whose CHR chip answers to chip-select value v: 4 + v.
+constexpr int kEnable0 = 4;
+
 const DumpCase kDumpCases[] = {
-    {"j87_16k", {87, 16 * K, 16 * K, false, 16 * K}},
-    {"j87_32k", {87, 32 * K, 32 * K, false, 32 * K}},
+    {"g101_256k", {32, 256 * K, 128 * K, false, 8 * K}},
+    {"g101_major_league", {32, 128 * K, 128 * K, false, 8 * K, 1}},
     {"gxrom_mhrom", {66, 64 * K, 16 * K, false, 0}},
     {"gxrom_gnrom", {66, 128 * K, 32 * K, false, 0}},
+    {"latch161_64k", {70, 64 * K, 64 * K, false, 16 * K}},
+    {"latch161_128k", {70, 128 * K, 128 * K, false, 16 * K}},
+    {"nina03_32k", {79, 32 * K, 32 * K, false, 0}},
+    {"nina03_64k", {79, 64 * K, 64 * K, false, 0}},
+    {"jf13", {86, 128 * K, 64 * K, false, 0}},
+    {"j87_16k", {87, 16 * K, 16 * K, false, 16 * K}},
+    {"j87_32k", {87, 32 * K, 32 * K, false, 32 * K}},
+    {"tengen_800008", {148, 64 * K, 64 * K, false, 0}},
+    {"latch161_one_screen_64k", {152, 64 * K, 32 * K, false, 16 * K}},
+    {"latch161_one_screen_128k", {152, 128 * K, 128 * K, false, 16 * K}},
+    // Each chip-select value the protected CHR chip may answer to, and a plain
+    // iNES header (the emulator's default value).
+    {"cnrom_protected_cs0", {185, 16 * K, 8 * K, false, 16 * K, kEnable0 + 0}},
+    {"cnrom_protected_cs1", {185, 32 * K, 8 * K, false, 32 * K, kEnable0 + 1}},
+    {"cnrom_protected_cs2", {185, 32 * K, 8 * K, false, 32 * K, kEnable0 + 2}},
+    {"cnrom_protected_cs3", {185, 16 * K, 8 * K, false, 16 * K, kEnable0 + 3}},
+    {"cnrom_protected_ines", {185, 32 * K, 8 * K, false, 32 * K}},
 };
 
 class DumpDiscreteAndMmc5 : public Boards, public ::testing::WithParamInterface<DumpCase> {};
@@ -57,6 +77,43 @@ TEST_F(Boards, DiscreteAndMmc5ScriptsMeasureEverySize)
         EXPECT_EQ(sizes.prg_size, c.game.prg_size);
         EXPECT_EQ(sizes.chr_size, c.game.chr_size);
     }
+}
+
+// Sachen's SA-008-A decodes its latch at $8000-$9FFF only. A game on it keeps
+// its bank numbers there (its own writes meet the same bus conflicts), and
+// the script must find them there rather than anywhere in ROM space.
+TEST_F(Boards, SachenLatchIsReachedInItsOwnWindow)
+{
+    const GameImage game{148, 64 * K, 64 * K, false, 0, 1};
+    for (const unsigned seed : kSeeds) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        QByteArray image = game_image(game, seed);
+        for (int bank = 0; bank < game.prg_size; bank += 32 * K)
+            for (int i = 0; i < 16; ++i)
+                image[16 + bank + 0x1000 + i] = static_cast<char>(i);
+        ASSERT_TRUE(write_bytes(path("sachen.nes"), image));
+        DevsimMount device(DevsimOptions{path("sachen.nes").toStdString(), "", {"--seed", std::to_string(seed)}});
+        ASSERT_TRUE(device.ok()) << device.error();
+        const CliRun dump = cli(device, {"dump", "--mapper", "148", "--prg", "64K", "--chr", "64K", path("dump.nes")});
+        ASSERT_EQ(dump.exit_code, 0) << dump.out.toStdString() << device.log();
+        EXPECT_TRUE(read_bytes(path("dump.nes")).mid(16) == image.mid(16)) << "the dump differs from the cartridge";
+    }
+}
+
+// A protected CNROM whose enable value the latch cannot take (no ROM byte lets
+// it through) is not dumped as if the floating bus were its graphics.
+TEST_F(Boards, ProtectedChrOutOfTheLatchsReachFailsTheDump)
+{
+    // Submapper 5 wants value 1; a fixed bank of bytes with bit 0 clear never lets 1 through.
+    QByteArray image = game_image({185, 16 * K, 8 * K, false, 16 * K, kEnable0 + 1}, 4);
+    image.replace(16, 16 * K, QByteArray(16 * K, '\x02'));
+    ASSERT_TRUE(write_bytes(path("dead.nes"), image));
+    DevsimMount device(DevsimOptions{path("dead.nes").toStdString(), "", {}});
+    ASSERT_TRUE(device.ok()) << device.error();
+    const CliRun dump = cli(device, {"dump", "--mapper", "185", "--prg", "16K", "--chr", "8K", path("dead-dump.nes")});
+    EXPECT_EQ(dump.exit_code, 1);
+    EXPECT_TRUE(dump.out.contains("bus conflict: no ROM byte lets bank 1 through")) << dump.out.toStdString();
+    EXPECT_FALSE(QFile::exists(path("dead-dump.nes")));
 }
 
 }  // namespace
