@@ -136,8 +136,10 @@ void Cartridge::begin_burst()
 std::uint8_t Cartridge::cpu_read(std::uint16_t address)
 {
     if (address >= kCpuRegisterBase) {
+        // RAM mapped into ROM space: an offset past the RAM means a chip the
+        // board does not carry, and the bus stays open.
         if (const std::optional<std::uint32_t> offset = mapper_->ram_offset(address))
-            return ram_.empty() ? cpu_open_bus(address) : ram_[*offset % ram_.size()];
+            return *offset < ram_.size() ? ram_[*offset] : cpu_open_bus(address);
         return prg_->read(mapper_->prg_offset(address));
     }
     if (address < kCpuExpansionBase)
@@ -173,6 +175,8 @@ WriteEffect Cartridge::cpu_write(std::uint16_t address, std::uint8_t value)
     }
     const std::optional<std::uint32_t> offset = mapper_->ram_offset(address);
     if (!offset || ram_.empty() || !mapper_->ram_writable())
+        return WriteEffect::Ignored;
+    if (address >= kCpuRegisterBase && *offset >= ram_.size())
         return WriteEffect::Ignored;
     ram_[*offset % ram_.size()] = value;
     return WriteEffect::Stored;

@@ -12,6 +12,7 @@ constexpr BoardEntry kBoards[] = {
     {2, "UxROM", make_uxrom},
     {3, "CNROM", make_cnrom},
     {4, "TxROM (MMC3)", make_mmc3},
+    {5, "ExROM (MMC5)", make_mmc5},
     {7, "AxROM", make_axrom},
     {32, "Irem G-101", make_g101},
     {66, "GxROM", make_gxrom},

@@ -88,6 +88,7 @@ std::unique_ptr<Mapper> make_uxrom(BoardGeometry geometry);
 std::unique_ptr<Mapper> make_cnrom(BoardGeometry geometry);
 std::unique_ptr<Mapper> make_mmc3(BoardGeometry geometry);
 std::unique_ptr<Mapper> make_axrom(BoardGeometry geometry);
+std::unique_ptr<Mapper> make_mmc5(BoardGeometry geometry);
 std::unique_ptr<Mapper> make_g101(BoardGeometry geometry);
 std::unique_ptr<Mapper> make_gxrom(BoardGeometry geometry);
 std::unique_ptr<Mapper> make_74x161_fixed_mirroring(BoardGeometry geometry);
