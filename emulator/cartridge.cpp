@@ -173,6 +173,7 @@ WriteEffect Cartridge::cpu_write(std::uint16_t address, std::uint8_t value)
         mapper_->write_register(address, value);
         return WriteEffect::Command;
     }
+    mapper_->snoop_write(address, value);
     const std::optional<std::uint32_t> offset = mapper_->ram_offset(address);
     if (!offset || ram_.empty() || !mapper_->ram_writable())
         return WriteEffect::Ignored;

@@ -73,6 +73,9 @@ public:
         return address - kCpuRamBase;
     }
     virtual bool ram_readable() const { return true; }
+    // A CPU write the board does not decode as a register still passes its
+    // pins: NINA-001's registers sit on top of its RAM and take those writes too.
+    virtual void snoop_write(std::uint16_t, std::uint8_t) {}
     // False while the board keeps the CHR chip off the PPU bus (mapper 185).
     virtual bool chr_enabled() const { return true; }
     virtual bool ram_writable() const { return ram_readable(); }
@@ -87,14 +90,17 @@ std::unique_ptr<Mapper> make_mmc1(BoardGeometry geometry);
 std::unique_ptr<Mapper> make_uxrom(BoardGeometry geometry);
 std::unique_ptr<Mapper> make_cnrom(BoardGeometry geometry);
 std::unique_ptr<Mapper> make_mmc3(BoardGeometry geometry);
-std::unique_ptr<Mapper> make_axrom(BoardGeometry geometry);
 std::unique_ptr<Mapper> make_mmc5(BoardGeometry geometry);
+std::unique_ptr<Mapper> make_axrom(BoardGeometry geometry);
+std::unique_ptr<Mapper> make_color_dreams(BoardGeometry geometry);
 std::unique_ptr<Mapper> make_g101(BoardGeometry geometry);
+std::unique_ptr<Mapper> make_bnrom_nina001(BoardGeometry geometry);
 std::unique_ptr<Mapper> make_gxrom(BoardGeometry geometry);
 std::unique_ptr<Mapper> make_74x161_fixed_mirroring(BoardGeometry geometry);
 std::unique_ptr<Mapper> make_nina03(BoardGeometry geometry);
 std::unique_ptr<Mapper> make_jf13(BoardGeometry geometry);
 std::unique_ptr<Mapper> make_j87(BoardGeometry geometry);
+std::unique_ptr<Mapper> make_jf11(BoardGeometry geometry);
 std::unique_ptr<Mapper> make_sa008(BoardGeometry geometry);
 std::unique_ptr<Mapper> make_74x161_one_screen(BoardGeometry geometry);
 std::unique_ptr<Mapper> make_cnrom_protected(BoardGeometry geometry);
