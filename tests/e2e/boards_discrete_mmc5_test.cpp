@@ -28,6 +28,7 @@ const DumpCase kDumpCases[] = {
     {"nina002_submapper", {34, 128 * K, 64 * K, false, 0, 1}},
     {"gxrom_mhrom", {66, 64 * K, 16 * K, false, 0}},
     {"gxrom_gnrom", {66, 128 * K, 32 * K, false, 0}},
+    {"holy_diver_64k_chr", {78, 128 * K, 64 * K, false, 16 * K, 3}},
     {"latch161_64k", {70, 64 * K, 64 * K, false, 16 * K}},
     {"latch161_128k", {70, 128 * K, 128 * K, false, 16 * K}},
     {"nina03_32k", {79, 32 * K, 32 * K, false, 0}},
@@ -205,6 +206,56 @@ TEST_F(Boards, Mmc5RefusesASaveSizeNoBoardHas)
     EXPECT_TRUE(read.out.contains("MMC5 boards keep 8 KiB of battery RAM")) << read.out.toStdString();
     EXPECT_FALSE(QFile::exists(path("read.sav")));
 }
+
+// Boards whose latch values need bit 7 (JF-17/JF-19 clock their bank latches
+// with bits 7 and 6; Holy Diver's upper CHR banks): the game keeps a table of
+// every byte value in its fixed bank, as such games do for their own writes.
+struct TableCase {
+    const char* name;
+    GameImage game;
+    int table_at;  // offset of the table in the PRG
+};
+
+const TableCase kTableCases[] = {
+    {"jf17", {72, 128 * K, 128 * K, false, 16 * K}, 112 * K + 0x1000},
+    {"jf19", {92, 256 * K, 128 * K, false, 16 * K}, 0x1000},
+    {"cosmo_carrier", {78, 128 * K, 128 * K, false, 16 * K, 1}, 112 * K + 0x1000},
+    {"holy_diver", {78, 128 * K, 128 * K, false, 16 * K, 3}, 112 * K + 0x1000},
+};
+
+QByteArray image_with_table(const TableCase& c, unsigned seed)
+{
+    QByteArray image = game_image(c.game, seed);
+    for (int value = 0; value < 256; ++value)
+        image[16 + c.table_at + value] = static_cast<char>(value);
+    return image;
+}
+
+class DumpWithBankTable : public Boards, public ::testing::WithParamInterface<TableCase> {};
+
+TEST_P(DumpWithBankTable, ByteExactAndMeasured)
+{
+    const TableCase& c = GetParam();
+    for (const unsigned seed : kSeeds) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        const QByteArray image = image_with_table(c, seed);
+        ASSERT_TRUE(write_bytes(path("game.nes"), image));
+        DevsimMount device(DevsimOptions{path("game.nes").toStdString(), "", {"--seed", std::to_string(seed)}});
+        ASSERT_TRUE(device.ok()) << device.error();
+        const CliRun dump = cli(device, {"dump", "--mapper", QString::number(c.game.mapper), "--prg",
+                                         size_word(c.game.prg_size), "--chr", size_word(c.game.chr_size),
+                                         path("dump.nes")});
+        ASSERT_EQ(dump.exit_code, 0) << dump.out.toStdString() << device.log();
+        EXPECT_TRUE(read_bytes(path("dump.nes")).mid(16) == image.mid(16)) << "the dump differs from the cartridge";
+    }
+    const MeasuredSizes sizes = measure(*this, c.game, image_with_table(c, 77));
+    ASSERT_TRUE(sizes.ok);
+    EXPECT_EQ(sizes.prg_size, c.game.prg_size);
+    EXPECT_EQ(sizes.chr_size, c.game.chr_size);
+}
+
+INSTANTIATE_TEST_SUITE_P(Boards, DumpWithBankTable, ::testing::ValuesIn(kTableCases),
+                         [](const ::testing::TestParamInfo<TableCase>& info) { return std::string(info.param.name); });
 
 // Sachen's SA-008-A decodes its latch at $8000-$9FFF only. A game on it keeps
 // its bank numbers there (its own writes meet the same bus conflicts), and
