@@ -160,7 +160,9 @@ std::uint8_t Cartridge::ppu_read(std::uint16_t address)
     // of the address the PPU put out on the shared address/data lines.
     if (!mapper_->chr_enabled())
         return static_cast<std::uint8_t>(address);
-    return chr_->read(mapper_->chr_offset(address));
+    const std::uint8_t value = chr_->read(mapper_->chr_offset(address));
+    mapper_->chr_read_done(address);
+    return value;
 }
 
 WriteEffect Cartridge::cpu_write(std::uint16_t address, std::uint8_t value)

@@ -14,6 +14,8 @@ constexpr BoardEntry kBoards[] = {
     {4, "TxROM (MMC3)", make_mmc3},
     {5, "ExROM (MMC5)", make_mmc5},
     {7, "AxROM", make_axrom},
+    {9, "PxROM (MMC2)", make_mmc2},
+    {10, "FxROM (MMC4)", make_mmc4},
     {11, "Color Dreams", make_color_dreams},
     {32, "Irem G-101", make_g101},
     {34, "BNROM / NINA-001", make_bnrom_nina001},

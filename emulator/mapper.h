@@ -76,6 +76,9 @@ public:
     // A CPU write the board does not decode as a register still passes its
     // pins: NINA-001's registers sit on top of its RAM and take those writes too.
     virtual void snoop_write(std::uint16_t, std::uint8_t) {}
+    // After the PPU has read a CHR byte: boards that watch the pattern fetches
+    // (MMC2/MMC4 latches) change banks here.
+    virtual void chr_read_done(std::uint16_t) {}
     // False while the board keeps the CHR chip off the PPU bus (mapper 185).
     virtual bool chr_enabled() const { return true; }
     virtual bool ram_writable() const { return ram_readable(); }
@@ -92,6 +95,8 @@ std::unique_ptr<Mapper> make_cnrom(BoardGeometry geometry);
 std::unique_ptr<Mapper> make_mmc3(BoardGeometry geometry);
 std::unique_ptr<Mapper> make_mmc5(BoardGeometry geometry);
 std::unique_ptr<Mapper> make_axrom(BoardGeometry geometry);
+std::unique_ptr<Mapper> make_mmc2(BoardGeometry geometry);
+std::unique_ptr<Mapper> make_mmc4(BoardGeometry geometry);
 std::unique_ptr<Mapper> make_color_dreams(BoardGeometry geometry);
 std::unique_ptr<Mapper> make_g101(BoardGeometry geometry);
 std::unique_ptr<Mapper> make_bnrom_nina001(BoardGeometry geometry);

@@ -19,6 +19,9 @@ const DumpCase kDumpCases[] = {
     {"mmc5_elrom", {5, 128 * K, 128 * K, false, 8 * K}},
     {"mmc5_ekrom", {5, 512 * K, 256 * K, true, 8 * K}},
     {"mmc5_512k_chr", {5, 512 * K, 512 * K, false, 8 * K}},
+    {"mmc2_pnrom", {9, 128 * K, 128 * K, false, 8 * K}},
+    {"mmc4_fkrom", {10, 256 * K, 128 * K, true, 16 * K}},
+    {"mmc4_128k", {10, 128 * K, 64 * K, false, 16 * K}},
     {"color_dreams_64k", {11, 64 * K, 64 * K, false, 0}},
     {"color_dreams_128k", {11, 128 * K, 32 * K, false, 0}},
     {"g101_256k", {32, 256 * K, 128 * K, false, 8 * K}},
@@ -90,7 +93,8 @@ TEST_F(Boards, DiscreteAndMmc5ScriptsMeasureEverySize)
     }
 }
 
-// MMC5 saves: the battery chip only, in chip order, through $5113's pages.
+// Saves: MMC5's battery chip only, in chip order, through $5113's pages; the
+// MMC4's 8 KiB at $6000.
 struct SaveCase {
     const char* name;
     GameImage game;
@@ -103,6 +107,7 @@ const SaveCase kSaveCases[] = {
     {"mmc5_ekrom_8k", {5, 512 * K, 256 * K, true, 8 * K}, 8 * K},
     {"mmc5_etrom_battery_chip", {5, 512 * K, 128 * K, true, 8 * K, 0}, 8 * K, 8 * K},
     {"mmc5_ewrom_32k", {5, 256 * K, 128 * K, true, 8 * K, 0}, 32 * K},
+    {"mmc4_8k", {10, 256 * K, 128 * K, true, 16 * K}, 8 * K},
 };
 
 // NES 2.0 byte 10: work RAM and battery RAM as 64 << n bytes.
@@ -131,7 +136,7 @@ QByteArray random_save(int size, unsigned seed)
     return bytes;
 }
 
-class Mmc5Saves : public Boards, public ::testing::WithParamInterface<SaveCase> {
+class BoardSaves : public Boards, public ::testing::WithParamInterface<SaveCase> {
 protected:
     QStringList settings() const
     {
@@ -146,7 +151,7 @@ protected:
     QStringList backups() const { return QDir(dir_.path()).entryList({"new.backup-*.sav"}); }
 };
 
-TEST_P(Mmc5Saves, ReadWriteAndBackUpByteExact)
+TEST_P(BoardSaves, ReadWriteAndBackUpByteExact)
 {
     const SaveCase& c = GetParam();
     ASSERT_TRUE(write_bytes(path("cart.nes"), with_ram(game_image(c.game, 21), c)));
@@ -176,7 +181,7 @@ TEST_P(Mmc5Saves, ReadWriteAndBackUpByteExact)
     }
 }
 
-TEST_P(Mmc5Saves, AWriteThatDoesNotReadBackFailsAndKeepsTheBackup)
+TEST_P(BoardSaves, AWriteThatDoesNotReadBackFailsAndKeepsTheBackup)
 {
     const SaveCase& c = GetParam();
     ASSERT_TRUE(write_bytes(path("cart.nes"), with_ram(game_image(c.game, 22), c)));
@@ -192,7 +197,7 @@ TEST_P(Mmc5Saves, AWriteThatDoesNotReadBackFailsAndKeepsTheBackup)
     EXPECT_TRUE(write.out.contains(backups().first())) << write.out.toStdString();
 }
 
-INSTANTIATE_TEST_SUITE_P(Boards, Mmc5Saves, ::testing::ValuesIn(kSaveCases),
+INSTANTIATE_TEST_SUITE_P(Boards, BoardSaves, ::testing::ValuesIn(kSaveCases),
                          [](const ::testing::TestParamInfo<SaveCase>& info) { return std::string(info.param.name); });
 
 // A save size no ExROM board carries is refused, not read as part of a chip.
