@@ -123,6 +123,12 @@ bool resolve_settings(const Context& context, JobSettings* settings)
         return false;
     const InfoResult info = identify(context);
     if (!info.identified) {
+        // Sizes left open are measured by the dump; the board cannot be.
+        if (options.command == Command::Dump && options.mapper_given) {
+            context.log(CommandLine::tr("--auto: the cartridge was not identified; the sizes not given are "
+                                        "measured on the cartridge."));
+            return true;
+        }
         context.log(
             CommandLine::tr("--auto: the cartridge was not identified, so its settings are unknown. Give --mapper, "
                             "--prg, --chr, --mirroring and --ram instead."));
@@ -195,7 +201,7 @@ int dump_once(const Context& context, FamicomThread& thread)
     return conclude(context, run_job(context, thread) == 1);
 }
 
-int dump_verified(const Context& context, FamicomThread& thread, const JobSettings& settings)
+int dump_verified(const Context& context, FamicomThread& thread)
 {
     const QTemporaryDir dir;
     if (!make_temporary_dir(context, dir))
@@ -226,7 +232,7 @@ int dump_verified(const Context& context, FamicomThread& thread, const JobSettin
         context.log(CommandLine::tr("Could not read the dumps back from the temporary folder."));
         return conclude(context, false);
     }
-    const QStringList banks = differing_banks(first, second, settings.prg_size, settings.chr_size);
+    const QStringList banks = differing_banks(first, second, thread.prg_size, thread.chr_size);
     if (!banks.isEmpty()) {
         context.log(CommandLine::tr("The two reads of the cartridge differ in:"));
         for (const QString& bank : banks)
@@ -256,7 +262,7 @@ int command_dump(const Context& context)
     context.log(main_tab("Reading data from ROM to file:") + QLatin1Char('\n') + context.options.file);
     if (!context.options.verify)
         return dump_once(context, thread);
-    return dump_verified(context, thread, settings);
+    return dump_verified(context, thread);
 }
 
 bool resolve_ram_settings(const Context& context, JobSettings* settings, int* exit_code)
