@@ -56,7 +56,8 @@ std::unique_ptr<Cartridge> Cartridge::from_image(const InesImage& image, std::st
     const std::size_t chr_ram = image.nes2 && image.chr_ram ? image.chr_ram : kChrRamSize;
     const BoardGeometry geometry{static_cast<std::uint32_t>(image.prg.size()),
                                  static_cast<std::uint32_t>(image.chr.empty() ? chr_ram : image.chr.size()),
-                                 image.chr.empty(), static_cast<std::uint32_t>(ram), image.submapper};
+                                 image.chr.empty(), static_cast<std::uint32_t>(ram), image.submapper,
+                                 static_cast<std::uint32_t>(work)};
     cart->mapper_ = board->make(geometry);
     // A board with save memory of its own (a serial EEPROM) carries exactly
     // that much, whatever else the header says.
@@ -152,8 +153,13 @@ void Cartridge::begin_burst()
 
 std::uint8_t Cartridge::cpu_read(std::uint16_t address)
 {
-    if (address >= kCpuRegisterBase)
+    if (address >= kCpuRegisterBase) {
+        // RAM mapped into ROM space: an offset past the RAM means a chip the
+        // board does not carry, and the bus stays open.
+        if (const std::optional<std::uint32_t> offset = mapper_->ram_offset(address))
+            return *offset < ram_.size() ? ram_[*offset] : cpu_open_bus(address);
         return prg_->read(mapper_->prg_offset(address));
+    }
     if (address < kCpuExpansionBase)
         return cpu_open_bus(address);
     if (const std::optional<std::uint32_t> at = mapper_->chip_ram_access(address, false))
@@ -170,7 +176,13 @@ std::uint8_t Cartridge::ppu_read(std::uint16_t address)
 {
     if (address >= kPpuChrEnd || !mapper_->chr_driven(address))
         return kOpenBus;
-    return chr_->read(mapper_->chr_offset(address));
+    // A disabled CHR chip leaves the bus floating; it then holds the low byte
+    // of the address the PPU put out on the shared address/data lines.
+    if (!mapper_->chr_enabled())
+        return static_cast<std::uint8_t>(address);
+    const std::uint8_t value = chr_->read(mapper_->chr_offset(address));
+    mapper_->chr_read_done(address);
+    return value;
 }
 
 WriteEffect Cartridge::cpu_write(std::uint16_t address, std::uint8_t value)
@@ -188,8 +200,11 @@ WriteEffect Cartridge::cpu_write(std::uint16_t address, std::uint8_t value)
         mapper_->write_register(address, value);
         return WriteEffect::Command;
     }
+    mapper_->snoop_write(address, value);
     const std::optional<std::uint32_t> offset = mapper_->ram_offset(address);
     if (!offset || ram_.empty() || !mapper_->ram_writable_at(address))
+        return WriteEffect::Ignored;
+    if (address >= kCpuRegisterBase && *offset >= ram_.size())
         return WriteEffect::Ignored;
     last_store_ = &ram_[*offset % ram_.size()];
     *last_store_ = value;
