@@ -2,6 +2,8 @@
 // the window and the command line so both mean the same by "128 K".
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 
 namespace ziriri {
@@ -44,5 +46,19 @@ inline constexpr int kMapperCount = 256;
 // A PRG or CHR size left to the driver: the mapper script measures it on the
 // cartridge before the dump.
 inline constexpr std::int32_t kAutoSize = -1;
+
+// The panel's PRG and CHR selectors: "AUTO" first, then the sizes.
+template <std::size_t N>
+constexpr std::array<SettingItem, N + 1> with_auto_item(const SettingItem (&items)[N])
+{
+    std::array<SettingItem, N + 1> panel{};
+    panel[0] = {0, kAutoSize, "AUTO"};
+    for (std::size_t i = 0; i < N; ++i)
+        panel[i + 1] = {items[i].index + 1, items[i].value, items[i].text};
+    return panel;
+}
+
+inline constexpr auto prg_panel_items = with_auto_item(prg_size_items);
+inline constexpr auto chr_panel_items = with_auto_item(chr_size_items);
 
 }  // namespace ziriri

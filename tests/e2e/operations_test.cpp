@@ -105,6 +105,26 @@ TEST_F(Operations, DumpGivesTheImageWithTheDriversHeaderOnEveryBoard)
     }
 }
 
+// "AUTO" sizes in the panel: the script measures them and the dump is the same.
+TEST_F(Operations, DumpWithAutoSizesMeasuresEveryBoard)
+{
+    REQUIRE_FUSE();
+    for (const Board& board : kBoards) {
+        SCOPED_TRACE(board.image);
+        const std::vector<std::uint8_t> image = demo(board.image);
+        const ImageLayout layout = layout_of(image);
+        Device device({testing::demo_image(board.image), {}, {}});
+        ASSERT_TRUE(device.ok()) << device.why();
+        tab.set_cartridge(layout.mapper, kAutoSize, kAutoSize, board.ram_size);
+
+        EXPECT_EQ(tab.press(&MainTab::push_read_rom, path("dump.nes")), 1);
+        EXPECT_TRUE(read_file(path("dump.nes")) == expected_dump(image, board.ram_size));
+        EXPECT_TRUE(tab.worker_log.contains(QStringLiteral("Measured sizes: PRG %1 K, CHR %2 K.")
+                                                .arg(layout.prg_size / 1024)
+                                                .arg(layout.chr_size / 1024)));
+    }
+}
+
 // A 512 KiB MMC1 board reaches its upper half only through a CHR register:
 // a script that ignores it returns the lower half twice.
 TEST_F(Operations, DumpOfA512KiBMmc1BoardReadsBothHalves)
