@@ -7,6 +7,8 @@ namespace ziriri::devsim {
 namespace {
 
 constexpr int kMmc3 = 4;
+constexpr int kTxsrom = 118;
+constexpr int kUnrom512 = 30;
 constexpr std::uint8_t kErasedByte = 0xFF;
 constexpr std::uint32_t kMinimumMmc3Prg = 2 * kPrgBank8k;
 
@@ -34,7 +36,7 @@ std::unique_ptr<Cartridge> Cartridge::from_image(const InesImage& image, std::st
         *error = "no board for mapper " + std::to_string(image.mapper);
         return nullptr;
     }
-    if (!std::has_single_bit(image.prg.size()) || (image.mapper == kMmc3 && image.prg.size() < kMinimumMmc3Prg)) {
+    if (!std::has_single_bit(image.prg.size()) || ((image.mapper == kMmc3 || image.mapper == kTxsrom) && image.prg.size() < kMinimumMmc3Prg)) {
         *error = "unsupported PRG size " + std::to_string(image.prg.size());
         return nullptr;
     }
@@ -48,22 +50,30 @@ std::unique_ptr<Cartridge> Cartridge::from_image(const InesImage& image, std::st
     cart->mirroring_ = image.mirroring;
     // Save RAM on any board whose header says it has a battery, or NES 2.0 PRG-RAM.
     cart->battery_ = image.battery;
-    const std::size_t work = image.nes2 ? image.prg_ram : 0;
-    const std::size_t nvram = image.nes2 ? image.prg_nvram : (image.battery ? ram_size(image) : 0);
-    const std::size_t ram = work + nvram;
-    cart->nvram_offset_ = work;
-    cart->nvram_size_ = image.battery ? nvram : 0;
+    std::size_t work = image.nes2 ? image.prg_ram : 0;
+    std::size_t nvram = image.nes2 ? image.prg_nvram : (image.battery ? ram_size(image) : 0);
     const std::size_t chr_ram = image.nes2 && image.chr_ram ? image.chr_ram : kChrRamSize;
     const BoardGeometry geometry{static_cast<std::uint32_t>(image.prg.size()),
                                  static_cast<std::uint32_t>(image.chr.empty() ? chr_ram : image.chr.size()),
-                                 image.chr.empty(), static_cast<std::uint32_t>(ram), image.submapper};
+                                 image.chr.empty(), static_cast<std::uint32_t>(work + nvram), image.submapper};
     cart->mapper_ = board->make(geometry);
+    // RAM inside the mapper chip is there on every cartridge of the board,
+    // battery-backed when the header says so.
+    if (const std::uint32_t internal = cart->mapper_->internal_ram_size()) {
+        work = image.battery ? 0 : internal;
+        nvram = image.battery ? internal : 0;
+    }
+    const std::size_t ram = work + nvram;
+    cart->nvram_offset_ = work;
+    cart->nvram_size_ = image.battery ? nvram : 0;
     cart->prg_ = std::make_unique<RomChip>(image.prg);
     cart->chr_is_ram_ = image.chr.empty();
     if (cart->chr_is_ram_)
         cart->chr_ = std::make_unique<RamChip>(std::vector<std::uint8_t>(geometry.chr_size, 0));
     else
         cart->chr_ = std::make_unique<RomChip>(image.chr);
+    if (const std::uint32_t extra = cart->mapper_->extra_chr_ram_size())
+        cart->chr_ram_ = std::make_unique<RamChip>(std::vector<std::uint8_t>(extra, 0));
     cart->ram_units_ = image.ram_units;
     cart->ram_.assign(ram, 0);
     PowerOnState zero;
@@ -74,6 +84,8 @@ std::unique_ptr<Cartridge> Cartridge::from_image(const InesImage& image, std::st
 std::unique_ptr<Cartridge> Cartridge::flash_board(const FlashBoardRequest& request, const Clock& clock,
                                                   std::string* error)
 {
+    if (request.board == kBoardFlashUnrom512)
+        return flash_unrom512(request, clock, error);
     const bool nrom = request.board == kBoardFlashNrom;
     if (!nrom && request.board != kBoardFlashMmc3) {
         *error = "unknown flash board " + request.board;
@@ -119,6 +131,36 @@ std::unique_ptr<Cartridge> Cartridge::flash_board(const FlashBoardRequest& reque
     return cart;
 }
 
+// The self-flashing UNROM 512: one PRG flash chip, 32 KiB of CHR-RAM.
+std::unique_ptr<Cartridge> Cartridge::flash_unrom512(const FlashBoardRequest& request, const Clock& clock,
+                                                     std::string* error)
+{
+    const InesImage* image = request.image;
+    std::uint32_t prg_size = request.prg_size;
+    if (!prg_size)
+        prg_size = image && !image->prg.empty() ? static_cast<std::uint32_t>(image->prg.size()) : kFlashUnrom512MaxPrg;
+    if (!sized_for(prg_size, kPrgBank16k * 2, kFlashUnrom512MaxPrg) || request.chr_size) {
+        *error = "flash-unrom512 takes a PRG chip of 32 KiB to 512 KiB, a power of two, and has CHR-RAM";
+        return nullptr;
+    }
+    if (image && (image->prg.size() > prg_size || !image->chr.empty())) {
+        *error = "the image does not fit the board's chips";
+        return nullptr;
+    }
+    std::unique_ptr<Cartridge> cart(new Cartridge);
+    cart->name_ = request.board;
+    cart->mapper_number_ = kUnrom512;
+    cart->mirroring_ = image ? image->mirroring : Mirroring::Vertical;
+    cart->mapper_ = make_unrom512_flash(BoardGeometry{prg_size, kFlashUnrom512ChrRam, true});
+    cart->prg_ = std::make_unique<FlashChip>(chip_bytes(image ? &image->prg : nullptr, prg_size), clock,
+                                             request.timing, request.kind);
+    cart->chr_is_ram_ = true;
+    cart->chr_ = std::make_unique<RamChip>(std::vector<std::uint8_t>(kFlashUnrom512ChrRam, 0));
+    PowerOnState zero;
+    cart->power_on(zero);
+    return cart;
+}
+
 void Cartridge::power_on(PowerOnState& state)
 {
     mapper_->power_on(state);
@@ -150,6 +192,8 @@ std::uint8_t Cartridge::ppu_read(std::uint16_t address)
 {
     if (address >= kPpuChrEnd)
         return kOpenBus;
+    if (chr_ram_ && mapper_->chr_ram_at(address))
+        return chr_ram_->read(mapper_->chr_offset(address));
     return chr_->read(mapper_->chr_offset(address));
 }
 
@@ -164,7 +208,7 @@ WriteEffect Cartridge::cpu_write(std::uint16_t address, std::uint8_t value)
         return WriteEffect::Command;
     }
     const std::optional<std::uint32_t> offset = mapper_->ram_offset(address);
-    if (!offset || ram_.empty() || !mapper_->ram_writable())
+    if (!offset || ram_.empty() || !mapper_->ram_writable_at(address))
         return WriteEffect::Ignored;
     ram_[*offset % ram_.size()] = value;
     return WriteEffect::Stored;
@@ -172,7 +216,7 @@ WriteEffect Cartridge::cpu_write(std::uint16_t address, std::uint8_t value)
 
 WriteEffect Cartridge::cpu_flash_write(std::uint16_t address, std::uint8_t value)
 {
-    if (address < kCpuRegisterBase || !prg_->is_flash())
+    if (address < kCpuRegisterBase || !prg_->is_flash() || !mapper_->flash_writable_at(address))
         return WriteEffect::Ignored;
     return prg_->write(mapper_->prg_offset(address), value);
 }
@@ -181,6 +225,8 @@ WriteEffect Cartridge::ppu_write(std::uint16_t address, std::uint8_t value)
 {
     if (address >= kPpuChrEnd)
         return WriteEffect::Ignored;
+    if (chr_ram_ && mapper_->chr_ram_at(address))
+        return chr_ram_->write(mapper_->chr_offset(address), value);
     return chr_->write(mapper_->chr_offset(address), value);
 }
 

@@ -27,15 +27,18 @@ inline constexpr std::uint32_t kChrRamSize = 8 * 1024;
 
 inline constexpr char kBoardFlashNrom[] = "flash-nrom";
 inline constexpr char kBoardFlashMmc3[] = "flash-mmc3";
+inline constexpr char kBoardFlashUnrom512[] = "flash-unrom512";
 inline constexpr std::uint32_t kFlashNromPrgSize = 32 * 1024;
 inline constexpr std::uint32_t kFlashNromChrSize = 8 * 1024;
 inline constexpr std::uint32_t kFlashMmc3MaxPrg = 512 * 1024;
 inline constexpr std::uint32_t kFlashMmc3MaxChr = 256 * 1024;
 inline constexpr std::uint32_t kFlashMmc3DefaultPrg = 256 * 1024;
 inline constexpr std::uint32_t kFlashMmc3DefaultChr = 128 * 1024;
+inline constexpr std::uint32_t kFlashUnrom512MaxPrg = 512 * 1024;
+inline constexpr std::uint32_t kFlashUnrom512ChrRam = 32 * 1024;
 
 struct FlashBoardRequest {
-    std::string board;             // kBoardFlashNrom or kBoardFlashMmc3
+    std::string board;             // kBoardFlashNrom, kBoardFlashMmc3 or kBoardFlashUnrom512
     const InesImage* image = nullptr;  // initial contents; blank chips when null
     std::uint32_t prg_size = 0;    // 0: the image's size, or the board's default
     std::uint32_t chr_size = 0;
@@ -87,6 +90,8 @@ public:
 
 private:
     Cartridge() = default;
+    static std::unique_ptr<Cartridge> flash_unrom512(const FlashBoardRequest& request, const Clock& clock,
+                                                     std::string* error);
 
     std::string name_;
     int mapper_number_ = 0;
@@ -94,6 +99,8 @@ private:
     std::unique_ptr<Mapper> mapper_;
     std::unique_ptr<Chip> prg_;
     std::unique_ptr<Chip> chr_;
+    // CHR-RAM beside the CHR-ROM, on the boards that have both.
+    std::unique_ptr<Chip> chr_ram_;
     bool chr_is_ram_ = false;
     bool battery_ = false;
     std::uint8_t ram_units_ = 0;

@@ -13,6 +13,19 @@ constexpr BoardEntry kBoards[] = {
     {3, "CNROM", make_cnrom},
     {4, "TxROM (MMC3)", make_mmc3},
     {7, "AxROM", make_axrom},
+    {24, "Konami VRC6a", make_vrc6a},
+    {26, "Konami VRC6b", make_vrc6b},
+    {30, "UNROM 512", make_unrom512},
+    {65, "Irem H3001", make_h3001},
+    {73, "Konami VRC3", make_vrc3},
+    {77, "Irem LROG017 (Napoleon Senki)", make_napoleon},
+    {85, "Konami VRC7", make_vrc7},
+    {94, "UN1ROM", make_un1rom},
+    {96, "Bandai Oeka Kids", make_oeka_kids},
+    {97, "Irem TAM-S1", make_tams1},
+    {118, "TxSROM (MMC3)", make_txsrom},
+    {153, "Bandai LZ93D50 + SRAM", make_fjump2},
+    {180, "UNROM (Crazy Climber)", make_unrom180},
 };
 
 }  // namespace

@@ -167,6 +167,7 @@ private slots:
         QTest::newRow("prg 16 K again") << "prg" << "16 K" << 16384;
         QTest::newRow("chr 1024 K") << "chr" << "1024 K" << 1048576;
         QTest::newRow("chr none") << "chr" << "NONE" << 0;
+        QTest::newRow("ram 1K") << "ram" << "1K" << 1024;
         QTest::newRow("ram 8K") << "ram" << "8K" << 8192;
         QTest::newRow("ram 32K") << "ram" << "32K" << 32768;
         QTest::newRow("mapper 255") << "mmc" << "255" << 255;
