@@ -232,9 +232,17 @@ WriteEffect Cartridge::ppu_write(std::uint16_t address, std::uint8_t value)
 
 bool Cartridge::program_prg(const FlashUnlock& unlock, std::uint16_t address, std::uint8_t value)
 {
+    const auto bank = [&](std::uint8_t latch_value) {
+        if (unlock.prg_latch)
+            cpu_write(unlock.prg_latch, latch_value);
+    };
+    bank(unlock.latch_unlock1);
     cpu_flash_write(unlock.prg1, kFlashUnlockByte1);
+    bank(unlock.latch_unlock2);
     cpu_flash_write(unlock.prg2, kFlashUnlockByte2);
+    bank(unlock.latch_unlock1);
     cpu_flash_write(unlock.prg1, kFlashCmdProgram);
+    bank(unlock.latch_data);
     return cpu_flash_write(address, value) == WriteEffect::Stored;
 }
 

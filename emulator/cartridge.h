@@ -52,6 +52,14 @@ struct FlashUnlock {
     std::uint16_t prg2 = 0;
     std::uint16_t chr1 = 0;
     std::uint16_t chr2 = 0;
+    // A PRG chip behind a bank latch that also drives command address lines
+    // (UNROM 512): the latch's CPU address (0: none) and the banks written to
+    // it before the first unlock cycle and the command cycle, before the
+    // second unlock cycle, and before the byte itself.
+    std::uint16_t prg_latch = 0;
+    std::uint8_t latch_unlock1 = 0;
+    std::uint8_t latch_unlock2 = 0;
+    std::uint8_t latch_data = 0;
 };
 
 class Cartridge {
