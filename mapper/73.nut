@@ -2,6 +2,9 @@
 // CHR-RAM. A write to $F000-$FFFF selects the bank at $8000 (bits 0-2); the
 // last bank stays fixed at $C000. $8000-$EFFF hold the IRQ counter. The
 // 8 KiB of RAM at $6000 is work RAM without a battery, so there is no save.
+// Sources differ on the bank bits: older notes give four (256 KiB), the
+// current description three (128 KiB, as on Salamander); the script follows
+// the latter.
 
 board <- { name = "Konami VRC3", prg_max = 0x20000, chr_max = 0, ram_max = 0 };
 
