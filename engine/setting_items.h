@@ -26,10 +26,10 @@ inline constexpr SettingItem chr_size_items[] = {
 };
 
 // No blank before the unit here. From small to large: the 128 B and 256 B
-// EEPROMs and internal RAMs, 2 KiB and 4 KiB boards, the X1-017's 5 KiB.
+// EEPROMs and internal RAMs, the MMC6's 1 KiB, 2 KiB and 4 KiB boards, the X1-017's 5 KiB.
 inline constexpr SettingItem ram_size_items[] = {
-    {0, 0, "NONE"},    {1, 128, "128B"},  {2, 256, "256B"},  {3, 2048, "2K"},     {4, 4096, "4K"},
-    {5, 5120, "5K"},   {6, 8192, "8K"},   {7, 16384, "16K"}, {8, 32768, "32K"},
+    {0, 0, "NONE"},    {1, 128, "128B"},  {2, 256, "256B"},  {3, 1024, "1K"},     {4, 2048, "2K"},
+    {5, 4096, "4K"},   {6, 5120, "5K"},   {7, 8192, "8K"},   {8, 16384, "16K"}, {9, 32768, "32K"},
 };
 
 // Values are mirroring codes: 0 vertical, 1 horizontal, 3 mapper-controlled,

@@ -173,6 +173,7 @@ private slots:
         QTest::newRow("chr auto") << "chr" << "AUTO" << kAutoSize;
         QTest::newRow("chr 1024 K") << "chr" << "1024 K" << 1048576;
         QTest::newRow("chr none") << "chr" << "NONE" << 0;
+        QTest::newRow("ram 1K") << "ram" << "1K" << 1024;
         QTest::newRow("ram 8K") << "ram" << "8K" << 8192;
         QTest::newRow("ram 32K") << "ram" << "32K" << 32768;
         QTest::newRow("mapper 255") << "mmc" << mapper_label(255) << 255;
