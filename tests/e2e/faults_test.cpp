@@ -97,10 +97,12 @@ TEST_P(ReadFaults, FailWithAReasonAndWriteNoFile)
     ASSERT_TRUE(device.ok()) << device.error();
 
     QString output = path("out.bin");
-    if (c.output == Output::Existing)
+    if (c.output == Output::Existing) {
         ASSERT_TRUE(write_bytes(output, kEarlier));
-    if (c.output == Output::Fifo)
+    }
+    if (c.output == Output::Fifo) {
         ASSERT_EQ(::mkfifo(QFile::encodeName(output).constData(), 0600), 0);
+    }
     if (c.output == Output::MissingFolder)
         output = path("missing/out.bin");
 
@@ -112,10 +114,12 @@ TEST_P(ReadFaults, FailWithAReasonAndWriteNoFile)
         EXPECT_TRUE(run.out.contains(line)) << line.toStdString() << "\n" << text_of(run, device);
     for (const QString& line : c.not_said)
         EXPECT_FALSE(run.out.contains(line)) << line.toStdString() << "\n" << text_of(run, device);
-    if (c.not_said.contains("Start dump PRG..."))
+    if (c.not_said.contains("Start dump PRG...")) {
         EXPECT_EQ(device.log().find("Init:"), std::string::npos) << "the device was touched";
-    if (c.output == Output::Existing)
+    }
+    if (c.output == Output::Existing) {
         EXPECT_EQ(read_bytes(output), kEarlier);
+    }
     EXPECT_EQ(other_files(dir_.path(), {"out.bin"}), QStringList());
 }
 
@@ -174,8 +178,9 @@ TEST_P(SaveFaults, NeverLoseTheOldSave)
     } else {
         EXPECT_TRUE(backups.isEmpty());
     }
-    if (c.cartridge_keeps_save)
+    if (c.cartridge_keeps_save) {
         EXPECT_TRUE(read_bytes(path("cart.sav")) == old_save) << "the cartridge's save changed";
+    }
     EXPECT_TRUE(read_bytes(path("new.sav")) == new_save);
 }
 
