@@ -98,9 +98,6 @@ bool resolve_settings(const Context& context, JobSettings* settings)
     *settings = given_settings(options);
     if (!options.auto_settings)
         return true;
-    // A mapper given by hand is refused before Info touches the device.
-    if (options.mapper_given && !script_exists(context, options.mapper))
-        return false;
     const InfoResult info = identify(context);
     if (!info.identified) {
         // Sizes left open are measured by the dump; the board cannot be.
@@ -194,11 +191,14 @@ JobRequest request_for(const Context& context, const JobSettings& settings, Oper
 }
 
 // With --auto the device is held from Info to the end of the job, so no
-// other program slips in between.
+// other program slips in between. A mapper given by hand is refused first,
+// before the device is looked for.
 bool hold_for_auto(const Context& context, DeviceLock& lock)
 {
     if (!context.options.auto_settings)
         return true;
+    if (context.options.mapper_given && !script_exists(context, context.options.mapper))
+        return false;
     QString message;
     QString warning;
     const bool held = lock_device(lock, &message, &warning);
