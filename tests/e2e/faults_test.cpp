@@ -5,6 +5,7 @@
 // save or a faithful backup holds it, and a failed read writes no file.
 #include "tests/e2e/board_harness.h"
 
+#include <QCoreApplication>
 #include <QFileDevice>
 #include <QProcess>
 #include <QThread>
@@ -399,6 +400,55 @@ TEST_F(Boards, TheLockIsSharedBetweenTheWindowAndTheCommandLine)
     EXPECT_EQ(during.exit_code, 1);
     EXPECT_TRUE(during.out.contains(QString("The device is in use by e2e_faults_test (pid %1).").arg(::getpid())))
         << during.out.toStdString();
+}
+
+// The window starts jobs on their thread: the signals arrive queued in the
+// receiver's thread, done() last, and a receiver of done() may start the
+// next job at once.
+TEST_F(Boards, AStartedJobEndsWithItsVerdictAndTheNextMayStartAtOnce)
+{
+    DevsimMount device(DevsimOptions{demo_image("nrom.nes"), "", {"--empty-slot"}});
+    ASSERT_TRUE(device.ok()) << device.error();
+    int argc = 1;
+    char name[] = "e2e_faults_test";
+    char* argv[] = {name, nullptr};
+    QCoreApplication app(argc, argv);
+    set_device_override(device.path());
+
+    JobRequest request;
+    request.operation = DumpRom;
+    request.settings.prg_size = 32 * K;
+    request.settings.chr_size = 8 * K;
+    request.file_path = path("blank.nes");
+    request.script_path = QStringLiteral(ZIRIRI_MAPPER_DIR "/0.nut");
+    VerifiedJob job;
+    QStringList events;
+    QObject receiver;
+    QObject::connect(&job, &VerifiedJob::log, &receiver, [&](const QString& text) {
+        EXPECT_EQ(QThread::currentThread(), app.thread());
+        events << text;
+    });
+    QObject::connect(&job, &VerifiedJob::done, &receiver, [&](bool ok, const QString& message) {
+        events << QString("done %1 %2").arg(ok).arg(message);
+        if (events.filter("done").size() == 1) {
+            EXPECT_FALSE(job.running());
+            request.allow_blank = true;
+            job.start(request);
+            EXPECT_TRUE(job.running());
+        } else {
+            app.quit();
+        }
+    });
+    job.start(request);
+    app.exec();
+    job.wait();
+    set_device_override({});
+    const QStringList dones = events.filter("done");
+    ASSERT_EQ(dones.size(), 2) << events.join('\n').toStdString();
+    EXPECT_EQ(dones[0], "done 0 no cartridge, or a blank chip");
+    EXPECT_EQ(dones[1], "done 1 ");
+    EXPECT_EQ(events.last(), "done 1 ");
+    EXPECT_TRUE(read_bytes(path("blank.nes")).mid(16) == QByteArray(40 * K, '\xFF'));
 }
 
 }  // namespace

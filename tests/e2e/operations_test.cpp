@@ -186,13 +186,14 @@ TEST_F(Operations, FlashThenDumpReturnsTheImage)
 TEST_F(Operations, FlashLooksForTheScriptOfTheImagesMapper)
 {
     std::vector<std::uint8_t> image(16 + 16384, 0);
-    const std::uint8_t header[] = {'N', 'E', 'S', 0x1A, 1, 0, 0x20, 0x10};
+    // Mapper 99 (0x63): no script.
+    const std::uint8_t header[] = {'N', 'E', 'S', 0x1A, 1, 0, 0x30, 0x60};
     std::copy(std::begin(header), std::end(header), image.begin());
-    write_file(path("m18.nes"), image);
+    write_file(path("m99.nes"), image);
 
-    EXPECT_EQ(tab.press(&MainTab::push_write_flash, path("m18.nes")), -1);
-    EXPECT_EQ(tab.panel().getMmcType(), 18);
-    EXPECT_TRUE(tab.console_text().contains("Not exists script file :\n" + tab.appDir() + "/mapper/18.nut"));
+    EXPECT_EQ(tab.press(&MainTab::push_write_flash, path("m99.nes")), -1);
+    EXPECT_EQ(tab.panel().getMmcType(), 99);
+    EXPECT_TRUE(tab.console_text().contains("Not exists script file :\n" + tab.appDir() + "/mapper/99.nut"));
 }
 
 struct ScriptFault {
