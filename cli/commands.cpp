@@ -191,7 +191,8 @@ JobRequest request_for(const Context& context, const JobSettings& settings, Oper
 }
 
 // With --auto the device is held from Info to the end of the job, so no
-// other program slips in between.
+// other program slips in between. A mapper given by hand is refused first,
+// before the device is looked for.
 bool hold_for_auto(const Context& context, DeviceLock& lock)
 {
     if (!context.options.auto_settings)

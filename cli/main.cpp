@@ -43,9 +43,8 @@ int main(int argc, char* argv[])
     ziriri::InterruptWatch interrupts;
     QObject::connect(&interrupts, &ziriri::InterruptWatch::cancelRequested, [&reporter] {
         reporter.log(QCoreApplication::translate("CommandLine",
-                                                 "Cancel requested: a flash stops at its next erase wait. Press "
-                                                 "Ctrl-C again to stop all device work after the current command "
-                                                 "batch."));
+                                                 "Cancel requested: the job stops after the current command "
+                                                 "batch. Press Ctrl-C again to fail every later device access."));
     });
     QObject::connect(&interrupts, &ziriri::InterruptWatch::abortRequested, [&reporter] {
         reporter.log(

@@ -16,6 +16,7 @@ constexpr int kBarWidth = 24;
 constexpr std::int64_t kRedrawIntervalMs = 100;
 constexpr std::int64_t kJsonIntervalMs = 250;
 constexpr int kLineStepPercent = 10;
+constexpr int kWaitLineSeconds = 10;
 
 QString kibibytes(std::int64_t bytes)
 {
@@ -136,6 +137,8 @@ void Reporter::progress(int done, int total)
 {
     if (mode_ == OutputMode::Quiet)
         return;
+    if (total == 0)
+        return wait_progress(done);
     const std::int64_t now = clock_.elapsed();
     if (mode_ == OutputMode::Json) {
         const int percent = percent_of(done, total);
@@ -174,6 +177,27 @@ void Reporter::progress(int done, int total)
         return;
     last_percent_ = step;
     std::fprintf(err_, "%s\n", format_progress_line(done, total).toLocal8Bit().constData());
+    std::fflush(err_);
+}
+
+// A wait of unknown length (an erase): the seconds waited, once a second on a
+// terminal, every ten seconds otherwise.
+void Reporter::wait_progress(int seconds)
+{
+    if (mode_ == OutputMode::Json) {
+        emit_line(json_progress(seconds, 0));
+        return;
+    }
+    const QString text = CommandLine::tr("Waiting for the device: %1 s").arg(seconds);
+    if (err_is_terminal_) {
+        std::fprintf(err_, "\r%s\x1b[K", text.toLocal8Bit().constData());
+        std::fflush(err_);
+        bar_shown_ = true;
+        return;
+    }
+    if (seconds % kWaitLineSeconds != 0 || seconds == 0)
+        return;
+    std::fprintf(err_, "%s\n", text.toLocal8Bit().constData());
     std::fflush(err_);
 }
 

@@ -41,6 +41,7 @@ public:
     void log(const QString& message);
     // A record: the object in JSON mode, the text otherwise.
     void record(const QJsonObject& object, const QString& text);
+    // total 0: a wait of unknown length, done counts its seconds.
     void progress(int done, int total);
     // The worker's ">Success!" / ">Operation failure." line, then the exit code.
     void verdict(bool success, int exit_code);
@@ -48,6 +49,7 @@ public:
     void finish(bool success, int exit_code);
 
 private:
+    void wait_progress(int seconds);
     void clear_bar();
     void emit_line(const QString& line);
 

@@ -91,9 +91,7 @@ QString store_backup(const QString& save_path, const QByteArray& data)
 QString input_file_problem(const QString& path)
 {
     struct stat info {};
-    if (path.isEmpty() || ::stat(QFile::encodeName(path).constData(), &info) != 0)
-        return tr("%1 cannot be opened.").arg(path);
-    if (!S_ISREG(info.st_mode))
+    if (::stat(QFile::encodeName(path).constData(), &info) == 0 && !S_ISREG(info.st_mode))
         return tr("%1 is not a regular file.").arg(path);
     return {};
 }

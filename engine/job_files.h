@@ -22,8 +22,9 @@ QString backup_candidate(const QString& save_path, const QString& stamp, int att
 // could not.
 QString store_backup(const QString& save_path, const QByteArray& data);
 
-// Why a file the job reads cannot be used: it does not exist, or is not a
-// regular file (a FIFO would block the job). Empty when it can be read.
+// Why a file the job reads cannot be used: it is not a regular file (a FIFO
+// would block the job). Empty otherwise; a missing file is reported by the
+// read that finds it short.
 QString input_file_problem(const QString& path);
 // Why a file the job writes cannot be used: an existing path that is not a
 // regular file. Empty when it may be written or created.

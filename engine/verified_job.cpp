@@ -6,6 +6,7 @@
 #include <QRegularExpression>
 #include <QSaveFile>
 
+#include <algorithm>
 #include <functional>
 
 #include "device/device_link.h"
@@ -32,6 +33,18 @@ QByteArray bytes_of(const std::vector<std::uint8_t>& data, std::size_t from = 0)
     if (from >= data.size())
         return {};
     return QByteArray(reinterpret_cast<const char*>(data.data() + from), static_cast<int>(data.size() - from));
+}
+
+// bytes over and over until size bytes; empty bytes give zeros.
+QByteArray repeated(const QByteArray& bytes, int size)
+{
+    if (bytes.isEmpty())
+        return QByteArray(size, '\0');
+    QByteArray whole;
+    whole.reserve(size);
+    while (whole.size() < size)
+        whole += bytes.left(size - whole.size());
+    return whole;
 }
 
 // The lines of the interpreter's error report after its first one: the call
@@ -141,6 +154,7 @@ private:
     QString last_error_;
     int verdict_ = 0;
     std::unique_ptr<QSaveFile> output_;
+    BoardLimits limits_;
 };
 
 void JobRun::forward(const QString& text)
@@ -187,8 +201,11 @@ bool JobRun::pass_failed()
         emit job_.log(line);
     held_.clear();
     if (worker_.cancelled || cancel_requested_.load()) {
-        reason_ = tr("Cancelled.");
-        return false;
+        if (last_error_ == tr("Cancelled.")) {
+            reason_ = last_error_;
+            return false;
+        }
+        return fail(tr("Cancelled."));
     }
     reason_ = !last_error_.isEmpty() ? last_error_ : last_line_;
     return false;
@@ -223,7 +240,8 @@ bool JobRun::check_files()
 // dump would read mirrors, a flash would program a mix.
 bool JobRun::check_board(int prg_size, int chr_size, int ram_size)
 {
-    const BoardLimits limits = read_board_limits(&worker_);
+    limits_ = read_board_limits(&worker_);
+    const BoardLimits& limits = limits_;
     if (!limits.found)
         return true;
     emit job_.identified(limits.name, limits.prg_max, limits.chr_max, limits.ram_max);
@@ -490,23 +508,29 @@ bool JobRun::flash()
     if (!request_.verify)
         return true;
 
-    // The image as the worker loaded it; the read-back is a dump of the same
-    // sizes through the same script.
+    // The read-back is a dump through the same script, over the largest
+    // chips the board can have: a smaller image fills the chip in copies and
+    // a smaller chip repeats itself, so every copy, the bank the board starts
+    // from included, must hold the image.
     QFile file(request_.file_path);
     if (!file.open(QIODevice::ReadOnly))
         return fail(tr("Could not read %1 again to compare it.").arg(request_.file_path));
-    QByteArray wanted = file.read(kInesHeaderSize + prg_size + chr_size);
-    wanted.replace(0, kInesHeaderSize, QByteArray(kInesHeaderSize, '\0'));
+    constexpr int kHeader = static_cast<int>(kInesHeaderSize);
+    const QByteArray image = file.read(kHeader + prg_size + chr_size);
+    const int read_prg = limits_.found ? std::max(prg_size, limits_.prg_max) : prg_size;
+    const int read_chr = chr_size > 0 && limits_.found ? std::max(chr_size, limits_.chr_max) : chr_size;
+    const QByteArray wanted = QByteArray(kHeader, '\0') + repeated(image.mid(kHeader, prg_size), read_prg) +
+                              repeated(image.mid(kHeader + prg_size, chr_size), read_chr);
     log(tr("Reading the cartridge back to compare it with the image."));
-    worker_.prg_size = prg_size;
-    worker_.chr_size = chr_size;
+    worker_.prg_size = read_prg;
+    worker_.chr_size = read_chr;
     worker_.window_signature = kNoWindowRead;
     std::vector<std::uint8_t> after;
     if (!pass(DumpRom, Lines::Held, &after)) {
         log(tr("The cartridge could not be read back; the flash is not verified."));
         return false;
     }
-    const QStringList banks = differing_banks(wanted, bytes_of(after), prg_size, chr_size);
+    const QStringList banks = differing_banks(wanted, bytes_of(after), read_prg, read_chr);
     if (!banks.isEmpty()) {
         log(tr("The cartridge differs from the image in:"));
         for (const QString& bank : banks)
@@ -531,10 +555,7 @@ void VerifiedJob::start(const JobRequest& request)
         return;
     wait();
     cancel_requested_ = false;
-    thread_ = std::make_unique<std::thread>([this, request] {
-        run(request);
-        running_ = false;
-    });
+    thread_ = std::make_unique<std::thread>([this, request] { run(request); });
 }
 
 bool VerifiedJob::execute(const JobRequest& request)
@@ -542,9 +563,7 @@ bool VerifiedJob::execute(const JobRequest& request)
     if (running_.exchange(true))
         return false;
     cancel_requested_ = false;
-    const bool ok = run(request);
-    running_ = false;
-    return ok;
+    return run(request);
 }
 
 bool VerifiedJob::running() const
@@ -582,6 +601,8 @@ bool VerifiedJob::run(const JobRequest& request)
     if (request.operation == DumpRom)
         dump_window_signature_ = worker_->dump_window_signature;
     emit progress(1, 1);
+    // Idle before the verdict goes out, so a receiver may start the next job.
+    running_ = false;
     emit done(ok, ok ? QString() : job_run.reason());
     return ok;
 }

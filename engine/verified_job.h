@@ -71,9 +71,10 @@ public:
     // Runs the job on the calling thread and returns its verdict; the signals
     // are emitted on the calling thread.
     bool execute(const JobRequest& request);
-    // True from start() until the job's thread has ended.
+    // True from start() until the verdict is emitted; a receiver of done()
+    // may start the next job at once.
     bool running() const;
-    // Blocks until a started job has ended.
+    // Blocks until the thread of a started job has ended.
     void wait();
 
     // Where the last Write RAM kept the cartridge's earlier save; empty when

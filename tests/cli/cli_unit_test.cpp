@@ -245,6 +245,18 @@ TEST(ReporterOutput, PlainProgressLinesAreSparseAndTheClosingReportIsSilent)
     EXPECT_EQ(streams.out_text(), "PRG CRC: 0x1\n>Success!\n");
 }
 
+// An erase wait has no length: its seconds are shown, every ten of them
+// when standard error is not a terminal.
+TEST(ReporterOutput, WaitsOfUnknownLengthShowTheSecondsWaited)
+{
+    Captured streams;
+    Reporter reporter(OutputMode::Plain, streams.out(), streams.err(), false);
+    for (int second = 0; second <= 25; ++second)
+        reporter.progress(second, 0);
+    EXPECT_EQ(streams.err_text(), "Waiting for the device: 10 s\nWaiting for the device: 20 s\n");
+    EXPECT_EQ(streams.out_text(), "");
+}
+
 TEST(ReporterOutput, QuietShowsNothingOnSuccessAndTheLogOnFailure)
 {
     Captured ok;

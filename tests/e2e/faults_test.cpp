@@ -5,6 +5,7 @@
 // save or a faithful backup holds it, and a failed read writes no file.
 #include "tests/e2e/board_harness.h"
 
+#include <QCoreApplication>
 #include <QFileDevice>
 #include <QProcess>
 #include <QThread>
@@ -97,10 +98,12 @@ TEST_P(ReadFaults, FailWithAReasonAndWriteNoFile)
     ASSERT_TRUE(device.ok()) << device.error();
 
     QString output = path("out.bin");
-    if (c.output == Output::Existing)
+    if (c.output == Output::Existing) {
         ASSERT_TRUE(write_bytes(output, kEarlier));
-    if (c.output == Output::Fifo)
+    }
+    if (c.output == Output::Fifo) {
         ASSERT_EQ(::mkfifo(QFile::encodeName(output).constData(), 0600), 0);
+    }
     if (c.output == Output::MissingFolder)
         output = path("missing/out.bin");
 
@@ -112,10 +115,12 @@ TEST_P(ReadFaults, FailWithAReasonAndWriteNoFile)
         EXPECT_TRUE(run.out.contains(line)) << line.toStdString() << "\n" << text_of(run, device);
     for (const QString& line : c.not_said)
         EXPECT_FALSE(run.out.contains(line)) << line.toStdString() << "\n" << text_of(run, device);
-    if (c.not_said.contains("Start dump PRG..."))
+    if (c.not_said.contains("Start dump PRG...")) {
         EXPECT_EQ(device.log().find("Init:"), std::string::npos) << "the device was touched";
-    if (c.output == Output::Existing)
+    }
+    if (c.output == Output::Existing) {
         EXPECT_EQ(read_bytes(output), kEarlier);
+    }
     EXPECT_EQ(other_files(dir_.path(), {"out.bin"}), QStringList());
 }
 
@@ -174,8 +179,9 @@ TEST_P(SaveFaults, NeverLoseTheOldSave)
     } else {
         EXPECT_TRUE(backups.isEmpty());
     }
-    if (c.cartridge_keeps_save)
+    if (c.cartridge_keeps_save) {
         EXPECT_TRUE(read_bytes(path("cart.sav")) == old_save) << "the cartridge's save changed";
+    }
     EXPECT_TRUE(read_bytes(path("new.sav")) == new_save);
 }
 
@@ -394,6 +400,55 @@ TEST_F(Boards, TheLockIsSharedBetweenTheWindowAndTheCommandLine)
     EXPECT_EQ(during.exit_code, 1);
     EXPECT_TRUE(during.out.contains(QString("The device is in use by e2e_faults_test (pid %1).").arg(::getpid())))
         << during.out.toStdString();
+}
+
+// The window starts jobs on their thread: the signals arrive queued in the
+// receiver's thread, done() last, and a receiver of done() may start the
+// next job at once.
+TEST_F(Boards, AStartedJobEndsWithItsVerdictAndTheNextMayStartAtOnce)
+{
+    DevsimMount device(DevsimOptions{demo_image("nrom.nes"), "", {"--empty-slot"}});
+    ASSERT_TRUE(device.ok()) << device.error();
+    int argc = 1;
+    char name[] = "e2e_faults_test";
+    char* argv[] = {name, nullptr};
+    QCoreApplication app(argc, argv);
+    set_device_override(device.path());
+
+    JobRequest request;
+    request.operation = DumpRom;
+    request.settings.prg_size = 32 * K;
+    request.settings.chr_size = 8 * K;
+    request.file_path = path("blank.nes");
+    request.script_path = QStringLiteral(ZIRIRI_MAPPER_DIR "/0.nut");
+    VerifiedJob job;
+    QStringList events;
+    QObject receiver;
+    QObject::connect(&job, &VerifiedJob::log, &receiver, [&](const QString& text) {
+        EXPECT_EQ(QThread::currentThread(), app.thread());
+        events << text;
+    });
+    QObject::connect(&job, &VerifiedJob::done, &receiver, [&](bool ok, const QString& message) {
+        events << QString("done %1 %2").arg(ok).arg(message);
+        if (events.filter("done").size() == 1) {
+            EXPECT_FALSE(job.running());
+            request.allow_blank = true;
+            job.start(request);
+            EXPECT_TRUE(job.running());
+        } else {
+            app.quit();
+        }
+    });
+    job.start(request);
+    app.exec();
+    job.wait();
+    set_device_override({});
+    const QStringList dones = events.filter("done");
+    ASSERT_EQ(dones.size(), 2) << events.join('\n').toStdString();
+    EXPECT_EQ(dones[0], "done 0 no cartridge, or a blank chip");
+    EXPECT_EQ(dones[1], "done 1 ");
+    EXPECT_EQ(events.last(), "done 1 ");
+    EXPECT_TRUE(read_bytes(path("blank.nes")).mid(16) == QByteArray(40 * K, '\xFF'));
 }
 
 }  // namespace
