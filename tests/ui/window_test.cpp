@@ -319,6 +319,8 @@ private slots:
         QTest::newRow("a wait reported by the job")
             << QStringList{"line:Start flash PRG...@0", "update:3/0@3000"} << 5000 << 0 << 0
             << "Flash PRG: waiting 5 s";
+        QTest::newRow("the job's count when it is ahead")
+            << QStringList{"line:Start erase CHR...@0", "update:9/0@2000"} << 2500 << 0 << 0 << "Erase CHR: waiting 9 s";
         QTest::newRow("rate and time left on a long phase")
             << QStringList{"line:Start read SRAM...@0", "update:0/1048576@0", "update:262144/1048576@4000"} << 4000
             << 100 << 25 << QString::fromUtf8("Read RAM 25% \u2014 64 KiB/s, 12 s left");
