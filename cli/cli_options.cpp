@@ -119,9 +119,9 @@ ParseOutcome parse_command_line(const QStringList& arguments)
         {QStringLiteral("mapper"), CommandLine::tr("Mapper number, 0 to 255, one with a script in the mapper folder (default 0)."), QStringLiteral("N")},
         {QStringLiteral("mirroring"), CommandLine::tr("auto, horizontal, vertical or 4-screen (default auto)."),
          QStringLiteral("MODE")},
-        {QStringLiteral("prg"), CommandLine::tr("PRG size: %1 (default 16K).").arg(allowed_words(prg_size_items)),
+        {QStringLiteral("prg"), CommandLine::tr("PRG size: auto, %1 (default auto: the mapper script measures it, unless --auto identifies the cartridge).").arg(allowed_words(prg_size_items)),
          QStringLiteral("SIZE")},
-        {QStringLiteral("chr"), CommandLine::tr("CHR size: %1 (default none).").arg(allowed_words(chr_size_items)),
+        {QStringLiteral("chr"), CommandLine::tr("CHR size: auto, %1 (default auto, as for --prg).").arg(allowed_words(chr_size_items)),
          QStringLiteral("SIZE")},
         {QStringLiteral("ram"),
          CommandLine::tr("Save memory size: %1 (default none).").arg(allowed_words(ram_size_items)),
@@ -130,7 +130,7 @@ ParseOutcome parse_command_line(const QStringList& arguments)
         {QStringLiteral("device"), CommandLine::tr("Use the device volume mounted at PATH instead of searching."),
          QStringLiteral("PATH")},
         {QStringLiteral("auto"), CommandLine::tr("Identify the cartridge first and take its settings; options given "
-                                                 "explicitly win. Fails when the cartridge is not identified.")},
+                                                 "explicitly win. When the cartridge is not identified, a dump needs --mapper and measures the sizes.")},
         {QStringLiteral("verify"), CommandLine::tr("dump: read the cartridge twice and compare (default).")},
         {QStringLiteral("no-verify"), CommandLine::tr("dump: read the cartridge once.")},
         {QStringLiteral("nes2"),
@@ -222,9 +222,14 @@ ParseOutcome parse_command_line(const QStringList& arguments)
         const QString name = QLatin1String(size.name);
         if (!parser.isSet(name))
             continue;
+        *size.given = true;
+        if (name != QLatin1String("ram") && parser.value(name).trimmed().compare(QLatin1String("auto"),
+                                                                                  Qt::CaseInsensitive) == 0) {
+            *size.value = kAutoSize;
+            continue;
+        }
         if (!parse_size(size.items, name, parser.value(name), size.value, &error))
             return usage_error(error);
-        *size.given = true;
     }
     if (parser.isSet(QStringLiteral("device"))) {
         cli.device = parser.value(QStringLiteral("device"));

@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringList>
 
+#include "engine/setting_items.h"
+
 namespace ziriri {
 
 inline constexpr int kExitSuccess = 0;
@@ -18,8 +20,8 @@ struct CliOptions {
     // Panel values, with the panel's start-up defaults.
     int mapper = 0;
     int mirroring = 3;
-    int prg_size = 16384;
-    int chr_size = 0;
+    int prg_size = kAutoSize;
+    int chr_size = kAutoSize;
     int ram_size = 0;
     bool old_adapter = false;
     // Which panel values the user gave; those win over --auto.

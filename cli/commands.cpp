@@ -103,6 +103,12 @@ bool resolve_settings(const Context& context, JobSettings* settings)
         return false;
     const InfoResult info = identify(context);
     if (!info.identified) {
+        // Sizes left open are measured by the dump; the board cannot be.
+        if (options.command == Command::Dump && options.mapper_given) {
+            context.log(CommandLine::tr("--auto: the cartridge was not identified; the sizes not given are "
+                                        "measured on the cartridge."));
+            return true;
+        }
         context.log(
             CommandLine::tr("--auto: the cartridge was not identified, so its settings are unknown. Give --mapper, "
                             "--prg, --chr, --mirroring and --ram instead."));

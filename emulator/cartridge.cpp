@@ -50,14 +50,22 @@ std::unique_ptr<Cartridge> Cartridge::from_image(const InesImage& image, std::st
     cart->battery_ = image.battery;
     const std::size_t work = image.nes2 ? image.prg_ram : 0;
     const std::size_t nvram = image.nes2 ? image.prg_nvram : (image.battery ? ram_size(image) : 0);
-    const std::size_t ram = work + nvram;
+    std::size_t ram = work + nvram;
     cart->nvram_offset_ = work;
     cart->nvram_size_ = image.battery ? nvram : 0;
     const std::size_t chr_ram = image.nes2 && image.chr_ram ? image.chr_ram : kChrRamSize;
     const BoardGeometry geometry{static_cast<std::uint32_t>(image.prg.size()),
                                  static_cast<std::uint32_t>(image.chr.empty() ? chr_ram : image.chr.size()),
-                                 image.chr.empty(), static_cast<std::uint32_t>(ram), image.submapper};
+                                 image.chr.empty(), static_cast<std::uint32_t>(ram), image.submapper,
+                                 static_cast<std::uint32_t>(work)};
     cart->mapper_ = board->make(geometry);
+    // A board with save memory of its own (a serial EEPROM) carries exactly
+    // that much, whatever else the header says.
+    if (const std::uint32_t own = cart->mapper_->own_nvram_size(); own && image.battery) {
+        cart->nvram_offset_ = 0;
+        cart->nvram_size_ = own;
+        ram = own;
+    }
     cart->prg_ = std::make_unique<RomChip>(image.prg);
     cart->chr_is_ram_ = image.chr.empty();
     if (cart->chr_is_ram_)
@@ -66,6 +74,12 @@ std::unique_ptr<Cartridge> Cartridge::from_image(const InesImage& image, std::st
         cart->chr_ = std::make_unique<RomChip>(image.chr);
     cart->ram_units_ = image.ram_units;
     cart->ram_.assign(ram, 0);
+    cart->chip_ram_.assign(cart->mapper_->chip_ram_size(), 0);
+    // A NES 2.0 header with the battery bit and no PRG-NVRAM: the battery
+    // keeps the chip's own RAM.
+    cart->nvram_in_chip_ = image.battery && image.nes2 && nvram == 0 && !cart->chip_ram_.empty();
+    if (cart->mapper_->own_nvram_size() && image.battery)
+        cart->mapper_->attach_nvram(&cart->ram_);
     PowerOnState zero;
     cart->power_on(zero);
     return cart;
@@ -126,6 +140,11 @@ void Cartridge::power_on(PowerOnState& state)
     chr_->power_on();
 }
 
+void Cartridge::fault_nth_store(long long n)
+{
+    mapper_->fault_nth_store(n);
+}
+
 void Cartridge::begin_burst()
 {
     prg_->begin_burst();
@@ -134,10 +153,17 @@ void Cartridge::begin_burst()
 
 std::uint8_t Cartridge::cpu_read(std::uint16_t address)
 {
-    if (address >= kCpuRegisterBase)
+    if (address >= kCpuRegisterBase) {
+        // RAM mapped into ROM space: an offset past the RAM means a chip the
+        // board does not carry, and the bus stays open.
+        if (const std::optional<std::uint32_t> offset = mapper_->ram_offset(address))
+            return *offset < ram_.size() ? ram_[*offset] : cpu_open_bus(address);
         return prg_->read(mapper_->prg_offset(address));
+    }
     if (address < kCpuExpansionBase)
         return cpu_open_bus(address);
+    if (const std::optional<std::uint32_t> at = mapper_->chip_ram_access(address, false))
+        return chip_ram_[*at % chip_ram_.size()];
     if (const std::optional<std::uint8_t> own = mapper_->read_internal(address))
         return *own;
     const std::optional<std::uint32_t> offset = mapper_->ram_offset(address);
@@ -148,26 +174,47 @@ std::uint8_t Cartridge::cpu_read(std::uint16_t address)
 
 std::uint8_t Cartridge::ppu_read(std::uint16_t address)
 {
-    if (address >= kPpuChrEnd)
+    if (address >= kPpuChrEnd || !mapper_->chr_driven(address))
         return kOpenBus;
-    return chr_->read(mapper_->chr_offset(address));
+    // A disabled CHR chip leaves the bus floating; it then holds the low byte
+    // of the address the PPU put out on the shared address/data lines.
+    if (!mapper_->chr_enabled())
+        return static_cast<std::uint8_t>(address);
+    const std::uint8_t value = chr_->read(mapper_->chr_offset(address));
+    mapper_->chr_read_done(address);
+    return value;
 }
 
 WriteEffect Cartridge::cpu_write(std::uint16_t address, std::uint8_t value)
 {
     if (address < kCpuExpansionBase)
         return WriteEffect::Ignored;
+    if (const std::optional<std::uint32_t> at = mapper_->chip_ram_access(address, true)) {
+        last_store_ = &chip_ram_[*at % chip_ram_.size()];
+        *last_store_ = value;
+        return WriteEffect::Stored;
+    }
     if (mapper_->decodes_write(address)) {
         if (mapper_->bus_conflicts() && address >= kCpuRegisterBase)
             value &= prg_->read(mapper_->prg_offset(address));
         mapper_->write_register(address, value);
         return WriteEffect::Command;
     }
+    mapper_->snoop_write(address, value);
     const std::optional<std::uint32_t> offset = mapper_->ram_offset(address);
-    if (!offset || ram_.empty() || !mapper_->ram_writable())
+    if (!offset || ram_.empty() || !mapper_->ram_writable_at(address))
         return WriteEffect::Ignored;
-    ram_[*offset % ram_.size()] = value;
+    if (address >= kCpuRegisterBase && *offset >= ram_.size())
+        return WriteEffect::Ignored;
+    last_store_ = &ram_[*offset % ram_.size()];
+    *last_store_ = value;
     return WriteEffect::Stored;
+}
+
+void Cartridge::corrupt_last_store()
+{
+    if (last_store_)
+        *last_store_ = static_cast<std::uint8_t>(~*last_store_);
 }
 
 WriteEffect Cartridge::cpu_flash_write(std::uint16_t address, std::uint8_t value)
@@ -216,8 +263,12 @@ InesImage Cartridge::to_image() const
 bool Cartridge::load_ram(const std::string& path)
 {
     std::vector<std::uint8_t> bytes;
-    if (nvram_size_ == 0 || !read_file(path, &bytes))
+    if (!has_battery_ram() || !read_file(path, &bytes))
         return false;
+    if (nvram_in_chip_) {
+        std::copy_n(bytes.begin(), std::min(bytes.size(), chip_ram_.size()), chip_ram_.begin());
+        return true;
+    }
     std::copy_n(bytes.begin(), std::min(bytes.size(), nvram_size_), ram_.begin() + static_cast<long>(nvram_offset_));
     return true;
 }
@@ -225,8 +276,10 @@ bool Cartridge::load_ram(const std::string& path)
 // The .sav holds the battery-backed bytes only, in chip order, as emulators expect.
 bool Cartridge::save_ram(const std::string& path) const
 {
-    if (nvram_size_ == 0)
+    if (!has_battery_ram())
         return false;
+    if (nvram_in_chip_)
+        return write_file(path, chip_ram_);
     const auto first = ram_.begin() + static_cast<long>(nvram_offset_);
     return write_file(path, std::vector<std::uint8_t>(first, first + static_cast<long>(nvram_size_)));
 }

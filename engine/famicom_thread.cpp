@@ -12,7 +12,9 @@
 #include "device/device_ops.h"
 #include "device/transfer_cipher.h"
 #include "engine/rom_files.h"
+#include "engine/setting_items.h"
 #include "scripting/script_operation.h"
+#include "scripting/size_detection.h"
 
 namespace ziriri {
 
@@ -64,6 +66,8 @@ void FamicomThread::run()
         return end_run(QT_TRANSLATE_NOOP("FamicomThread", "Can not open FC Ziriri."));
     if (device_init(adapter_mode ? 1 : 0) == 0)
         return end_run(QT_TRANSLATE_NOOP("FamicomThread", "Initialize device error."));
+    if (operation == DumpRom && (prg_size == kAutoSize || chr_size == kAutoSize) && !measure_auto_sizes())
+        return finish(0);
     if (const char* problem = prepare_buffer())
         return end_run(problem);
     if (operation == DumpRom)
@@ -76,6 +80,27 @@ void FamicomThread::run()
     if (!script_ok || device_fault)
         return finish(0);
     finish(save_result(local_path(file_path)));
+}
+
+// Fills in the sizes left to the driver from the script's own measurement.
+bool FamicomThread::measure_auto_sizes()
+{
+    emit log(worker_text(QT_TRANSLATE_NOOP("FamicomThread", "Measuring the PRG and CHR sizes on the cartridge...")));
+    const MeasuredSizes measured = measure_sizes(this);
+    if (!measured.ok) {
+        emit log(worker_text(QT_TRANSLATE_NOOP(
+            "FamicomThread", "The sizes could not be measured: the mapper script cannot measure its board, or the "
+                             "device failed. Choose the PRG and CHR sizes instead.")));
+        return false;
+    }
+    if (prg_size == kAutoSize)
+        prg_size = measured.prg_size;
+    if (chr_size == kAutoSize)
+        chr_size = measured.chr_size;
+    emit log(worker_text(QT_TRANSLATE_NOOP("FamicomThread", "Measured sizes: PRG %1 K, CHR %2 K."))
+                 .arg(prg_size / 1024)
+                 .arg(chr_size / 1024));
+    return true;
 }
 
 // The one place a run ends: the buffer goes first, so the thread is done the

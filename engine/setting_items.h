@@ -41,4 +41,8 @@ inline constexpr SettingItem mir_type_items[] = {
 
 inline constexpr int kMapperCount = 256;
 
+// A PRG or CHR size left to the driver: the mapper script measures it on the
+// cartridge before the dump.
+inline constexpr std::int32_t kAutoSize = -1;
+
 }  // namespace ziriri

@@ -64,11 +64,13 @@ HSQUIRRELVM open_for(FamicomThread* worker)
         vm = open_vm(worker);
         register_native(vm, _SC("cpu_write"), native_cpu_write);
         register_native(vm, _SC("ram_read_write"), native_cpu_read);
+        register_native(vm, _SC("ram_store"), native_ram_store);
         break;
     case WriteRam:
         vm = open_vm(worker);
         register_native(vm, _SC("cpu_write"), native_cpu_write);
         register_native(vm, _SC("ram_read_write"), native_ram_write);
+        register_native(vm, _SC("ram_fetch"), native_ram_fetch);
         break;
     default:
         break;

@@ -48,6 +48,7 @@ TEST(CommandLineParsing, RefusesBadUsageWithAClearMessage)
         {{"dump", "a.nes", "--chr", "4K"}, "allowed: none, 8K, 16K, 32K, 64K, 128K, 256K, 512K, 1024K."},
         {{"read-ram", "a.sav", "--ram", "64K"}, "allowed: none, 128B, 256B, 2K, 4K, 5K, 8K, 16K, 32K."},
         {{"read-ram", "a.sav", "--ram", "1K"}, "Invalid value '1K' for --ram"},
+        {{"read-ram", "a.sav", "--ram", "auto"}, "Invalid value 'auto' for --ram"},
         {{"dump", "a.nes", "--mirroring", "diagonal"}, "allowed: auto, horizontal, vertical, 4-screen."},
         {{"info", "--prg", "32K"}, "The option --prg does not apply to 'info'."},
         {{"flash", "a.nes", "--mapper", "4"}, "The option --mapper does not apply to 'flash'."},
@@ -79,7 +80,8 @@ TEST(CommandLineParsing, HelpAndVersion)
     EXPECT_TRUE(version.text.startsWith(QLatin1String("ziriri-cli ")));
 }
 
-TEST(CommandLineParsing, DefaultsAreThePanelsStartUpValues)
+// Sizes nobody gave are measured on the cartridge; the rest are the panel's start-up values.
+TEST(CommandLineParsing, DefaultsLeaveTheSizesToTheCartridge)
 {
     const ParseOutcome outcome = parse({"dump", "game.nes"});
     ASSERT_EQ(outcome.kind, ParseOutcome::Run);
@@ -88,8 +90,8 @@ TEST(CommandLineParsing, DefaultsAreThePanelsStartUpValues)
     EXPECT_EQ(o.file, QLatin1String("game.nes"));
     EXPECT_EQ(o.mapper, 0);
     EXPECT_EQ(o.mirroring, 3);
-    EXPECT_EQ(o.prg_size, 16384);
-    EXPECT_EQ(o.chr_size, 0);
+    EXPECT_EQ(o.prg_size, kAutoSize);
+    EXPECT_EQ(o.chr_size, kAutoSize);
     EXPECT_EQ(o.ram_size, 0);
     EXPECT_FALSE(o.old_adapter || o.auto_settings || o.quiet || o.json);
     EXPECT_FALSE(o.mapper_given || o.mirroring_given || o.prg_given || o.chr_given || o.ram_given);
@@ -112,6 +114,8 @@ TEST(CommandLineParsing, SettingValuesAreThePanelItemValues)
         {{"--prg", "128K"}, &CliOptions::prg_size, 131072},
         {{"--prg", "128k"}, &CliOptions::prg_size, 131072},
         {{"--prg", "2048 K"}, &CliOptions::prg_size, 2097152},
+        {{"--prg", "auto"}, &CliOptions::prg_size, kAutoSize},
+        {{"--chr", "AUTO"}, &CliOptions::chr_size, kAutoSize},
         {{"--chr", "none"}, &CliOptions::chr_size, 0},
         {{"--chr", "NONE"}, &CliOptions::chr_size, 0},
         {{"--chr", "8K"}, &CliOptions::chr_size, 8192},

@@ -134,9 +134,12 @@ inline std::string dump_case_name(const ::testing::TestParamInfo<DumpCase>& info
     return info.param.name;
 }
 
+enum class Sizes { Given, Measured };
+
 // Dumps the image under every seed through ziriri-cli and compares the file
-// with the image. The header the driver writes is not compared.
-inline void expect_byte_exact_dumps(Boards& fixture, const DumpCase& c)
+// with the image. The header the driver writes is not compared, except for
+// its size bytes when the script measured the sizes.
+inline void expect_byte_exact_dumps(Boards& fixture, const DumpCase& c, Sizes sizes = Sizes::Given)
 {
     const GameImage& game = c.game;
     for (const unsigned seed : kSeeds) {
@@ -147,12 +150,16 @@ inline void expect_byte_exact_dumps(Boards& fixture, const DumpCase& c)
         args.insert(args.end(), c.devsim_args.begin(), c.devsim_args.end());
         DevsimMount device(DevsimOptions{fixture.path("game.nes").toStdString(), "", args});
         ASSERT_TRUE(device.ok()) << device.error();
-        const CliRun dump = fixture.cli(device, {"dump", "--mapper", QString::number(game.mapper), "--prg",
-                                                 size_word(game.prg_size), "--chr", size_word(game.chr_size),
-                                                 fixture.path("dump.nes")});
+        QStringList arguments = {"dump", "--mapper", QString::number(game.mapper)};
+        if (sizes == Sizes::Given)
+            arguments << "--prg" << size_word(game.prg_size) << "--chr" << size_word(game.chr_size);
+        const CliRun dump = fixture.cli(device, arguments << fixture.path("dump.nes"));
         ASSERT_EQ(dump.exit_code, 0) << dump.out.toStdString() << device.log();
         const QByteArray dumped = read_bytes(fixture.path("dump.nes"));
-        ASSERT_EQ(dumped.size(), image.size());
+        ASSERT_EQ(dumped.size(), image.size()) << dump.out.toStdString();
+        if (sizes == Sizes::Measured) {
+            EXPECT_TRUE(dumped.mid(4, 2) == image.mid(4, 2)) << "the header's sizes are not the cartridge's";
+        }
         EXPECT_TRUE(dumped.mid(16) == image.mid(16)) << "the dump differs from the cartridge";
         EXPECT_EQ(device.log().find("refused a read"), std::string::npos) << device.log();
     }

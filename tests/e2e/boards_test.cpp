@@ -38,6 +38,13 @@ TEST_P(DumpEveryBoard, ByteExactUnderEveryPowerOnState)
     expect_byte_exact_dumps(*this, GetParam());
 }
 
+// Only the mapper number given: the script measures the sizes, the image and
+// its header's sizes come out as the cartridge's.
+TEST_P(DumpEveryBoard, ByteExactWithMeasuredSizes)
+{
+    expect_byte_exact_dumps(*this, GetParam(), Sizes::Measured);
+}
+
 INSTANTIATE_TEST_SUITE_P(Shipped, DumpEveryBoard, ::testing::ValuesIn(kDumpCases), dump_case_name);
 
 // Each script measures its board's sizes from the cartridge: a game whose
