@@ -190,6 +190,8 @@ TEST_F(Operations, FlashLooksForTheScriptOfTheImagesMapper)
     const std::uint8_t header[] = {'N', 'E', 'S', 0x1A, 1, 0, 0x20, 0x10};
     std::copy(std::begin(header), std::end(header), image.begin());
     write_file(path("m18.nes"), image);
+    // A mapper folder without an 18.nut, whatever the shipped one holds.
+    use_script(0, "");
 
     EXPECT_EQ(tab.press(&MainTab::push_write_flash, path("m18.nes")), -1);
     EXPECT_EQ(tab.panel().getMmcType(), 18);
