@@ -28,4 +28,6 @@ endif()
 # The shared libraries (Qt 5 with its platform plugins, zlib, nettle, the C++
 # runtime) are found by dpkg-shlibdeps.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# The toolkit's own dialogs in Japanese and Chinese.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS qttranslations5-l10n)
 include(CPack)

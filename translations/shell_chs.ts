@@ -27,6 +27,120 @@
 <context>
     <name>MainTab</name>
     <message>
+        <source>the device</source>
+        <translation>设备</translation>
+    </message>
+    <message>
+        <source>not removable</source>
+        <translation>不可移动</translation>
+    </message>
+    <message>
+        <source>no readable %1</source>
+        <translation>没有可读取的 %1</translation>
+    </message>
+    <message>
+        <source>another device&apos;s %1</source>
+        <translation>其他设备的 %1</translation>
+    </message>
+    <message>
+        <source>The device was looked for only at %1 (given with --device), and %2 could not be read there.</source>
+        <translation>仅在 %1（由 --device 指定）查找了设备，但无法在那里读取 %2。</translation>
+    </message>
+    <message>
+        <source>The device was looked for as a removable volume (a USB drive, or a volume mounted under /media or /run/media) whose top folder holds %1.</source>
+        <translation>已按可移动卷（USB 驱动器，或挂载在 /media 或 /run/media 下的卷）查找设备，其根文件夹中应有 %1。</translation>
+    </message>
+    <message>
+        <source>Removable volumes checked: %1.</source>
+        <translation>已检查的可移动卷：%1。</translation>
+    </message>
+    <message>
+        <source>No removable volume is mounted: plug the device in and let the desktop mount it.</source>
+        <translation>没有已挂载的可移动卷：请连接设备并让桌面环境挂载它。</translation>
+    </message>
+    <message>
+        <source>If the device is mounted somewhere else, name that folder when starting the program: ziriri --device /path/to/mount-point</source>
+        <translation>如果设备挂载在其他位置，请在启动程序时指定该文件夹：ziriri --device /path/to/mount-point</translation>
+    </message>
+    <message>
+        <source>Check that the device is mounted at that folder, or start the program without --device to search the removable volumes.</source>
+        <translation>请确认设备已挂载到该文件夹，或不带 --device 启动程序以搜索可移动卷。</translation>
+    </message>
+    <message>
+        <source>Write the save file
+%1
+into the cartridge? Its current save is replaced.</source>
+        <translation>要将存档文件
+%1
+写入卡带吗？卡带中当前的存档将被替换。</translation>
+    </message>
+    <message>
+        <source>Write RAM cancelled; the cartridge was not touched.</source>
+        <translation>已取消写入 RAM，卡带未被改动。</translation>
+    </message>
+    <message>
+        <source>Show the script messages of the last operation.</source>
+        <translation>显示上次操作的脚本消息。</translation>
+    </message>
+    <message>
+        <source>Replace file?</source>
+        <translation>替换文件？</translation>
+    </message>
+    <message>
+        <source>Flash PRG</source>
+        <translation>烧录 PRG</translation>
+    </message>
+    <message>
+        <source>Flash CHR</source>
+        <translation>烧录 CHR</translation>
+    </message>
+    <message>
+        <source>Failed: %1</source>
+        <translation>失败：%1</translation>
+    </message>
+    <message>
+        <source>Erase PRG</source>
+        <translation>擦除 PRG</translation>
+    </message>
+    <message>
+        <source>Erase CHR</source>
+        <translation>擦除 CHR</translation>
+    </message>
+    <message>
+        <source>Dump PRG</source>
+        <translation>转储 PRG</translation>
+    </message>
+    <message>
+        <source>Dump CHR</source>
+        <translation>转储 CHR</translation>
+    </message>
+    <message>
+        <source>Details</source>
+        <translation>详细信息</translation>
+    </message>
+    <message>
+        <source>CHR tiles of the last dump</source>
+        <translation>上次转储的 CHR 图块</translation>
+    </message>
+    <message>
+        <source>%1 already exists.
+Do you want to replace it?</source>
+        <translation>%1 已存在。
+要替换它吗？</translation>
+    </message>
+    <message>
+        <source>Done</source>
+        <translation>完成</translation>
+    </message>
+    <message>
+        <source>%1: waiting %2 s</source>
+        <translation>%1：等待中 %2 秒</translation>
+    </message>
+    <message>
+        <source>%1 KiB/s, %2 s left</source>
+        <translation>%1 KiB/秒，剩余 %2 秒</translation>
+    </message>
+    <message>
         <source>Cancel</source>
         <translation>取消</translation>
     </message>
@@ -153,6 +267,26 @@
 </context>
 <context>
     <name>Settings</name>
+    <message>
+        <source>Write a NES 2.0 header</source>
+        <translation>写入 NES 2.0 文件头</translation>
+    </message>
+    <message>
+        <source>Dumps get the extended header, which also records submapper and save sizes.</source>
+        <translation>转储使用扩展文件头，其中还记录子 Mapper 和存档大小。</translation>
+    </message>
+    <message>
+        <source>Dump twice and compare</source>
+        <translation>转储两次并比较</translation>
+    </message>
+    <message>
+        <source>A mapper script is installed for this board.</source>
+        <translation>已为此电路板安装了 Mapper 脚本。</translation>
+    </message>
+    <message>
+        <source>A cartridge with dirty contacts reads differently each time; two equal reads make a good dump.</source>
+        <translation>触点脏污的卡带每次读取结果都不同；两次读取一致才是正确的转储。</translation>
+    </message>
     <message>
         <source>Settings</source>
         <translation>设置</translation>

@@ -27,6 +27,120 @@
 <context>
     <name>MainTab</name>
     <message>
+        <source>the device</source>
+        <translation>デバイス</translation>
+    </message>
+    <message>
+        <source>not removable</source>
+        <translation>リムーバブルではない</translation>
+    </message>
+    <message>
+        <source>no readable %1</source>
+        <translation>読み取れる %1 なし</translation>
+    </message>
+    <message>
+        <source>another device&apos;s %1</source>
+        <translation>別のデバイスの %1</translation>
+    </message>
+    <message>
+        <source>The device was looked for only at %1 (given with --device), and %2 could not be read there.</source>
+        <translation>デバイスは %1（--device で指定）だけで検索されましたが、そこで %2 を読み取れませんでした。</translation>
+    </message>
+    <message>
+        <source>The device was looked for as a removable volume (a USB drive, or a volume mounted under /media or /run/media) whose top folder holds %1.</source>
+        <translation>デバイスは、最上位フォルダに %1 があるリムーバブルボリューム（USB ドライブ、または /media や /run/media の下にマウントされたボリューム）として検索されました。</translation>
+    </message>
+    <message>
+        <source>Removable volumes checked: %1.</source>
+        <translation>確認したリムーバブルボリューム: %1。</translation>
+    </message>
+    <message>
+        <source>No removable volume is mounted: plug the device in and let the desktop mount it.</source>
+        <translation>リムーバブルボリュームがマウントされていません。デバイスを接続し、デスクトップにマウントさせてください。</translation>
+    </message>
+    <message>
+        <source>If the device is mounted somewhere else, name that folder when starting the program: ziriri --device /path/to/mount-point</source>
+        <translation>デバイスが別の場所にマウントされている場合は、起動時にそのフォルダを指定してください: ziriri --device /path/to/mount-point</translation>
+    </message>
+    <message>
+        <source>Check that the device is mounted at that folder, or start the program without --device to search the removable volumes.</source>
+        <translation>デバイスがそのフォルダにマウントされているか確認するか、--device を付けずにプログラムを起動してリムーバブルボリュームを検索させてください。</translation>
+    </message>
+    <message>
+        <source>Write the save file
+%1
+into the cartridge? Its current save is replaced.</source>
+        <translation>セーブファイル
+%1
+をカートリッジに書き込みますか？現在のセーブは置き換えられます。</translation>
+    </message>
+    <message>
+        <source>Write RAM cancelled; the cartridge was not touched.</source>
+        <translation>RAM 書き込みを取り消しました。カートリッジには触れていません。</translation>
+    </message>
+    <message>
+        <source>Show the script messages of the last operation.</source>
+        <translation>直前の操作のスクリプトメッセージを表示します。</translation>
+    </message>
+    <message>
+        <source>Replace file?</source>
+        <translation>ファイルを置き換えますか？</translation>
+    </message>
+    <message>
+        <source>Flash PRG</source>
+        <translation>PRG 書き込み</translation>
+    </message>
+    <message>
+        <source>Flash CHR</source>
+        <translation>CHR 書き込み</translation>
+    </message>
+    <message>
+        <source>Failed: %1</source>
+        <translation>失敗: %1</translation>
+    </message>
+    <message>
+        <source>Erase PRG</source>
+        <translation>PRG 消去</translation>
+    </message>
+    <message>
+        <source>Erase CHR</source>
+        <translation>CHR 消去</translation>
+    </message>
+    <message>
+        <source>Dump PRG</source>
+        <translation>PRG ダンプ</translation>
+    </message>
+    <message>
+        <source>Dump CHR</source>
+        <translation>CHR ダンプ</translation>
+    </message>
+    <message>
+        <source>Details</source>
+        <translation>詳細</translation>
+    </message>
+    <message>
+        <source>CHR tiles of the last dump</source>
+        <translation>直前のダンプの CHR タイル</translation>
+    </message>
+    <message>
+        <source>%1 already exists.
+Do you want to replace it?</source>
+        <translation>%1 は既に存在します。
+置き換えますか？</translation>
+    </message>
+    <message>
+        <source>Done</source>
+        <translation>完了</translation>
+    </message>
+    <message>
+        <source>%1: waiting %2 s</source>
+        <translation>%1: 待機中 %2 秒</translation>
+    </message>
+    <message>
+        <source>%1 KiB/s, %2 s left</source>
+        <translation>%1 KiB/秒、残り %2 秒</translation>
+    </message>
+    <message>
         <source>Cancel</source>
         <translation>キャンセル</translation>
     </message>
@@ -153,6 +267,26 @@
 </context>
 <context>
     <name>Settings</name>
+    <message>
+        <source>Write a NES 2.0 header</source>
+        <translation>NES 2.0 ヘッダーを書き込む</translation>
+    </message>
+    <message>
+        <source>Dumps get the extended header, which also records submapper and save sizes.</source>
+        <translation>ダンプに拡張ヘッダーを付けます。サブマッパーとセーブサイズも記録されます。</translation>
+    </message>
+    <message>
+        <source>Dump twice and compare</source>
+        <translation>2 回ダンプして比較</translation>
+    </message>
+    <message>
+        <source>A mapper script is installed for this board.</source>
+        <translation>このボードのマッパースクリプトがインストールされています。</translation>
+    </message>
+    <message>
+        <source>A cartridge with dirty contacts reads differently each time; two equal reads make a good dump.</source>
+        <translation>接点が汚れたカートリッジは読むたびに結果が変わります。2 回の読み取りが一致すれば正しいダンプです。</translation>
+    </message>
     <message>
         <source>Settings</source>
         <translation>設定</translation>

@@ -67,8 +67,9 @@ bool JobProgress::phase_line(const QString& line, std::int64_t now_ms)
 void JobProgress::update(std::int64_t done, std::int64_t total, std::int64_t now_ms)
 {
     if (total <= 0) {
-        // The wait's own count is seconds; the clock here says the same.
+        // A wait counts seconds; the job may have begun it before its phase line arrived.
         busy_ = true;
+        waited_s_ = std::max<std::int64_t>(0, done);
         return;
     }
     busy_ = false;
@@ -92,6 +93,7 @@ void JobProgress::start_phase(const QString& phase, bool busy, std::int64_t now_
     phase_ = phase;
     busy_ = busy;
     phase_start_ms_ = now_ms;
+    waited_s_ = 0;
     first_done_ = -1;
     first_ms_ = now_ms;
     last_ms_ = now_ms;
@@ -102,7 +104,8 @@ ProgressView JobProgress::view(std::int64_t now_ms) const
     if (finished_)
         return {1, 1, tr("Done") + QStringLiteral(" 100%")};
     if (busy_) {
-        const std::int64_t seconds = std::max<std::int64_t>(0, now_ms - phase_start_ms_) / kMsPerSecond;
+        const std::int64_t seconds =
+            std::max(waited_s_, std::max<std::int64_t>(0, now_ms - phase_start_ms_) / kMsPerSecond);
         return {0, 0, tr("%1: waiting %2 s").arg(phase_).arg(seconds)};
     }
     const int percent = percent_of(done_, total_);

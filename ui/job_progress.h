@@ -43,6 +43,8 @@ private:
     std::int64_t first_done_ = -1;
     std::int64_t first_ms_ = 0;
     std::int64_t last_ms_ = 0;
+    // Seconds the job itself says it has waited.
+    std::int64_t waited_s_ = 0;
 };
 
 // Percent of done in total, 0..100, without overflow on large totals.

@@ -95,14 +95,16 @@ protected:
     QVBoxLayout* pageLayout;
     std::unique_ptr<VerifiedJob> job;
 
+    // What the job reports, as its signals deliver it.
+    void worker_line(const QString& text);
+    void add_details(const QString& text);
+    void job_done(bool ok, const QString& message);
+
 private:
     QString askSaveFileName(const QString& caption, const QString& filter, FileRole role);
     QString suggested_name() const;
     static std::optional<FileRole> dropped_role(const QMimeData* data);
     void flash_file(const QString& filePath);
-    void worker_line(const QString& text);
-    void add_details(const QString& text);
-    void job_done(bool ok, const QString& message);
     void show_chr_preview(const QString& dumpPath);
     void write_ram_file(const QString& filePath);
     bool ram_size_set();

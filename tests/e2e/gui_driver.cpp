@@ -25,6 +25,18 @@ QString DrivenTab::console_text() const
     return console->toPlainText();
 }
 
+QStringList DrivenTab::console_lines() const
+{
+    QStringList lines = console_text().split('\n');
+    lines.removeAll(QString());
+    return lines;
+}
+
+QString DrivenTab::bar_text() const
+{
+    return progressBar->text();
+}
+
 QString DrivenTab::last_verdict() const
 {
     const QStringList lines = console_text().split('\n');

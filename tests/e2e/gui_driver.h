@@ -11,7 +11,10 @@
 #include <vector>
 
 #include "tests/support/devsim_mount.h"
+#include "ui/chr_preview.h"
+#include "ui/console.h"
 #include "ui/main_tab.h"
+#include "ui/phase_bar.h"
 #include "ui/settings.h"
 
 namespace ziriri::test {
@@ -33,6 +36,10 @@ public:
     VerifiedJob& worker() { return *job; }
     const JobRequest& request() const { return jobRequest(); }
     QString console_text() const;
+    QStringList console_lines() const;
+    QString bar_text() const;
+    const ChrPreview& preview() const { return *chrPreview; }
+    Console& details_view() { return *detailsView; }
     // The last verdict line the page showed (">Success!" or ">Operation failure.").
     QString last_verdict() const;
 

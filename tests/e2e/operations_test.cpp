@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -411,6 +412,138 @@ TEST_F(Operations, TwoDumpsInARow)
     EXPECT_EQ(tab.press(&MainTab::push_read_rom, path("second.nes")), 1);
     EXPECT_TRUE(read_file(path("second.nes")) == expected_dump(image, 0));
     EXPECT_TRUE(read_file(path("first.nes")) == read_file(path("second.nes")));
+}
+
+TEST_F(Operations, DumpReadsTwiceUnlessTheBoxIsCleared)
+{
+    REQUIRE_FUSE();
+    Device device({testing::demo_image("nrom.nes"), {}, {}});
+    ASSERT_TRUE(device.ok()) << device.why();
+    tab.set_cartridge(0, 32768, 8192, 0);
+    const QString second = "Reading the cartridge a second time to verify the dump.";
+    ASSERT_EQ(tab.press(&MainTab::push_read_rom, path("twice.nes")), 1);
+    EXPECT_TRUE(tab.worker_log.contains(second));
+    EXPECT_TRUE(tab.request().verify);
+    EXPECT_EQ(tab.bar_text(), "Done 100%");
+
+    QCheckBox* twice = nullptr;
+    for (QCheckBox* box : tab.panel().findChildren<QCheckBox*>())
+        twice = box->text() == "Dump twice and compare" ? box : twice;
+    ASSERT_TRUE(twice);
+    EXPECT_TRUE(twice->isChecked());
+    twice->setChecked(false);
+    ASSERT_EQ(tab.press(&MainTab::push_read_rom, path("once.nes")), 1);
+    EXPECT_FALSE(tab.worker_log.contains(second));
+    EXPECT_TRUE(read_file(path("once.nes")) == read_file(path("twice.nes")));
+}
+
+TEST_F(Operations, DirtyContactDumpIsAFailureWithItsReason)
+{
+    REQUIRE_FUSE();
+    Device device({testing::demo_image("nrom.nes"), {}, {"--unstable"}});
+    ASSERT_TRUE(device.ok()) << device.why();
+    tab.set_cartridge(0, 32768, 8192, 0);
+    EXPECT_EQ(tab.press(&MainTab::push_read_rom, path("dirty.nes")), 0);
+    EXPECT_FALSE(QFile::exists(path("dirty.nes")));
+    const QStringList lines = tab.console_lines();
+    ASSERT_GE(lines.size(), 2);
+    EXPECT_EQ(lines.last(), ">Operation failure.");
+    EXPECT_TRUE(lines[lines.size() - 2].contains("No file was written.")) << lines.join("|").toStdString();
+    EXPECT_TRUE(tab.bar_text().startsWith("Failed: ")) << tab.bar_text().toStdString();
+}
+
+TEST_F(Operations, ReadRamAndFlashAreVerified)
+{
+    REQUIRE_FUSE();
+    {
+        const std::vector<std::uint8_t> save = random_bytes(8192, 7);
+        write_file(path("board.sav"), save);
+        Device device({testing::demo_image("mmc1.nes"), {}, {"--sav", path("board.sav").toStdString()}});
+        ASSERT_TRUE(device.ok()) << device.why();
+        const ImageLayout layout = layout_of(demo("mmc1.nes"));
+        tab.set_cartridge(layout.mapper, layout.prg_size, layout.chr_size, 8192);
+        ASSERT_EQ(tab.press(&MainTab::push_read_ram, path("read.sav")), 1);
+        EXPECT_TRUE(tab.worker_log.contains("Reading the save memory a second time to verify it."));
+    }
+    Device device({{}, "flash-nrom", {}});
+    ASSERT_TRUE(device.ok()) << device.why();
+    ASSERT_EQ(tab.press(&MainTab::push_write_flash, QString::fromStdString(testing::demo_image("flash-nrom.nes"))),
+              1);
+    EXPECT_TRUE(tab.worker_log.contains("The cartridge holds the image.")) << tab.worker_log.join("|").toStdString();
+}
+
+TEST_F(Operations, WriteRamKeepsTheOldSaveAndSaysWhere)
+{
+    REQUIRE_FUSE();
+    const std::vector<std::uint8_t> old_save = random_bytes(8192, 8);
+    write_file(path("board.sav"), old_save);
+    Device device({testing::demo_image("mmc3.nes"), {}, {"--sav", path("board.sav").toStdString()}});
+    ASSERT_TRUE(device.ok()) << device.why();
+    const ImageLayout layout = layout_of(demo("mmc3.nes"));
+    tab.set_cartridge(layout.mapper, layout.prg_size, layout.chr_size, 8192);
+    write_file(path("new.sav"), random_bytes(8192, 9));
+
+    ASSERT_EQ(tab.press(&MainTab::push_write_ram, path("new.sav")), 1);
+    const QString backup = tab.worker().backup_path();
+    ASSERT_FALSE(backup.isEmpty());
+    EXPECT_TRUE(read_file(backup) == old_save);
+    EXPECT_TRUE(tab.console_text().contains(backup));
+}
+
+TEST_F(Operations, CancelStopsADumpAndWritesNoFile)
+{
+    REQUIRE_FUSE();
+    Device device({testing::demo_image("mmc3.nes"), {}, {"--latency-us", "20000"}});
+    ASSERT_TRUE(device.ok()) << device.why();
+    const ImageLayout layout = layout_of(demo("mmc3.nes"));
+    tab.set_cartridge(layout.mapper, layout.prg_size, layout.chr_size, 0);
+    tab.on_worker_line = [this](const QString& line) {
+        if (line == "Start dump PRG...")
+            QTimer::singleShot(200, &tab.worker(), &VerifiedJob::cancel);
+    };
+    EXPECT_EQ(tab.press(&MainTab::push_read_rom, path("cancelled.nes"), 60000), 0);
+    EXPECT_FALSE(QFile::exists(path("cancelled.nes")));
+    const QStringList lines = tab.console_lines();
+    ASSERT_GE(lines.size(), 2);
+    EXPECT_EQ(lines[lines.size() - 2], "Cancelled.");
+    EXPECT_EQ(lines.last(), ">Operation failure.");
+}
+
+// A device gone mid-run: the script's call stack goes to the details, the
+// log ends with the reason.
+TEST_F(Operations, DeviceGoneShowsTheReasonNotTheTrace)
+{
+    REQUIRE_FUSE();
+    Device device({testing::demo_image("mmc3.nes"), {}, {"--unplug-after", "12"}});
+    ASSERT_TRUE(device.ok()) << device.why();
+    const ImageLayout layout = layout_of(demo("mmc3.nes"));
+    tab.set_cartridge(layout.mapper, layout.prg_size, layout.chr_size, 0);
+    EXPECT_EQ(tab.press(&MainTab::push_read_rom, path("gone.nes")), 0);
+    const QStringList lines = tab.console_lines();
+    EXPECT_LT(lines.size(), 20) << lines.join("|").toStdString();
+    EXPECT_EQ(lines.last(), ">Operation failure.");
+    EXPECT_TRUE(tab.bar_text().startsWith("Failed: "));
+    EXPECT_EQ(tab.details_view().toPlainText().isEmpty(), tab.details_log.isEmpty());
+}
+
+TEST_F(Operations, ChrTilesAreShownAfterADumpWithChr)
+{
+    REQUIRE_FUSE();
+    for (const char* name : {"cnrom.nes", "uxrom.nes"}) {
+        SCOPED_TRACE(name);
+        const std::vector<std::uint8_t> image = demo(name);
+        const ImageLayout layout = layout_of(image);
+        Device device({testing::demo_image(name), {}, {}});
+        ASSERT_TRUE(device.ok()) << device.why();
+        tab.set_cartridge(layout.mapper, layout.prg_size, layout.chr_size, 0);
+        ASSERT_EQ(tab.press(&MainTab::push_read_rom, path("tiles.nes")), 1);
+        EXPECT_EQ(tab.preview().isVisibleTo(&tab), layout.chr_size != 0);
+        if (layout.chr_size == 0)
+            continue;
+        const QByteArray chr(reinterpret_cast<const char*>(image.data()) + 16 + layout.prg_size, layout.chr_size);
+        EXPECT_EQ(tab.preview().tiles(), chr_tiles_image(chr));
+        EXPECT_EQ(tab.preview().tiles().height(), layout.chr_size / 16 / 16 * 8);
+    }
 }
 
 }  // namespace

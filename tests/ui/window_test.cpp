@@ -6,12 +6,15 @@
 #include <QMimeData>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QTranslator>
 #include <QUrl>
 #include <QtTest>
 
 #include "console_lines.h"
 #include "device/device_link.h"
+#include "ui/chr_preview.h"
 #include "ui/console.h"
+#include "ui/device_hint.h"
 #include "ui/file_choice.h"
 #include "ui/job_progress.h"
 #include "ui/main_tab.h"
@@ -316,6 +319,8 @@ private slots:
         QTest::newRow("a wait reported by the job")
             << QStringList{"line:Start flash PRG...@0", "update:3/0@3000"} << 5000 << 0 << 0
             << "Flash PRG: waiting 5 s";
+        QTest::newRow("the job's count when it is ahead")
+            << QStringList{"line:Start erase CHR...@0", "update:9/0@2000"} << 2500 << 0 << 0 << "Erase CHR: waiting 9 s";
         QTest::newRow("rate and time left on a long phase")
             << QStringList{"line:Start read SRAM...@0", "update:0/1048576@0", "update:262144/1048576@4000"} << 4000
             << 100 << 25 << QString::fromUtf8("Read RAM 25% \u2014 64 KiB/s, 12 s left");
@@ -351,6 +356,137 @@ private slots:
         QCOMPARE(view.text, text);
         QCOMPARE(view.maximum, maximum);
         QCOMPARE(view.value, value);
+    }
+
+    // Every line the window added speaks Japanese and Chinese.
+    void newLinesTranslated()
+    {
+        const struct {
+            const char* context;
+            const char* source;
+        } lines[] = {
+            {"MainTab", "%1 KiB/s, %2 s left"},
+            {"MainTab", "%1: waiting %2 s"},
+            {"MainTab", "Done"},
+            {"MainTab", "%1 already exists.\nDo you want to replace it?"},
+            {"MainTab", "CHR tiles of the last dump"},
+            {"MainTab", "Details"},
+            {"MainTab", "Dump CHR"},
+            {"MainTab", "Dump PRG"},
+            {"MainTab", "Erase CHR"},
+            {"MainTab", "Erase PRG"},
+            {"MainTab", "Failed: %1"},
+            {"MainTab", "Flash CHR"},
+            {"MainTab", "Flash PRG"},
+            {"MainTab", "Replace file?"},
+            {"MainTab", "Show the script messages of the last operation."},
+            {"MainTab", "Write RAM cancelled; the cartridge was not touched."},
+            {"MainTab", "Write the save file\n%1\ninto the cartridge? Its current save is replaced."},
+            {"MainTab", "Check that the device is mounted at that folder, or start the program without --device to search the removable volumes."},
+            {"MainTab", "If the device is mounted somewhere else, name that folder when starting the program: ziriri --device /path/to/mount-point"},
+            {"MainTab", "No removable volume is mounted: plug the device in and let the desktop mount it."},
+            {"MainTab", "Removable volumes checked: %1."},
+            {"MainTab", "The device was looked for as a removable volume (a USB drive, or a volume mounted under /media or /run/media) whose top folder holds %1."},
+            {"MainTab", "The device was looked for only at %1 (given with --device), and %2 could not be read there."},
+            {"MainTab", "another device's %1"},
+            {"MainTab", "no readable %1"},
+            {"MainTab", "not removable"},
+            {"MainTab", "the device"},
+            {"Settings", "A cartridge with dirty contacts reads differently each time; two equal reads make a good dump."},
+            {"Settings", "A mapper script is installed for this board."},
+            {"Settings", "Dump twice and compare"},
+            {"Settings", "Dumps get the extended header, which also records submapper and save sizes."},
+            {"Settings", "Write a NES 2.0 header"},
+        };
+        for (const char* catalogue : {"ze3_jpn.qm", "ze3_chs.qm"}) {
+            QTranslator translator;
+            QVERIFY(translator.load(QCoreApplication::applicationDirPath() + "/" + catalogue));
+            for (const auto& line : lines) {
+                const QString translated = translator.translate(line.context, line.source);
+                QVERIFY2(!translated.isEmpty() && translated != QLatin1String(line.source),
+                         qPrintable(QString("%1: %2").arg(catalogue, line.source)));
+            }
+        }
+    }
+
+    void chrTilesInFourGreys()
+    {
+        QByteArray chr(2 * kTileBytes, '\0');
+        chr[0] = char(0x80);  // row 0, low plane: leftmost pixel
+        chr[8] = char(0xC0);  // row 0, high plane: two leftmost pixels
+        chr[1] = char(0x01);  // row 1, low plane: rightmost pixel
+        chr[kTileBytes + 15] = char(0xFF);  // second tile, last row, high plane
+        const QImage image = chr_tiles_image(chr);
+        QCOMPARE(image.size(), QSize(kTilesPerRow * kTileSize, kTileSize));
+        const struct {
+            int x, y;
+            QRgb grey;
+        } pixels[] = {
+            {0, 0, qRgb(255, 255, 255)}, {1, 0, qRgb(0xAA, 0xAA, 0xAA)}, {2, 0, qRgb(0, 0, 0)},
+            {7, 1, qRgb(0x55, 0x55, 0x55)}, {8, 7, qRgb(0xAA, 0xAA, 0xAA)}, {15, 7, qRgb(0xAA, 0xAA, 0xAA)},
+            {16, 7, qRgb(0, 0, 0)},
+        };
+        for (const auto& p : pixels)
+            QCOMPARE(image.pixel(p.x, p.y), p.grey);
+        QCOMPARE(chr_tiles_image(QByteArray(17 * kTileBytes, '\0')).height(), 2 * kTileSize);
+        QVERIFY(chr_tiles_image(QByteArray()).isNull());
+    }
+
+    void chrOfImage_data()
+    {
+        QTest::addColumn<QByteArray>("header");
+        QTest::addColumn<int>("length");  // bytes after the header
+        QTest::addColumn<int>("start");   // where the CHR starts, -1: none
+        QTest::addColumn<int>("size");
+        const auto header = [](int prg, int chr, int byte6, int byte7, int byte9) {
+            QByteArray h("NES\x1a", 4);
+            h.append(char(prg)).append(char(chr)).append(char(byte6)).append(char(byte7));
+            h.append(char(0)).append(char(byte9)).append(6, '\0');
+            return h;
+        };
+        QTest::newRow("iNES") << header(2, 1, 0, 0, 0) << 40960 << 16 + 32768 << 8192;
+        QTest::newRow("trainer first") << header(1, 1, 0x04, 0, 0) << 512 + 24576 << 16 + 512 + 16384 << 8192;
+        QTest::newRow("NES 2.0 high bits") << header(1, 0, 0, 0x08, 0x10) << 16384 + 256 * 8192 << 16 + 16384
+                                           << 256 * 8192;
+        QTest::newRow("iNES ignores byte 9") << header(1, 1, 0, 0, 0x10) << 24576 << 16 + 16384 << 8192;
+        QTest::newRow("no CHR ROM") << header(2, 0, 0, 0, 0) << 32768 << -1 << 0;
+        QTest::newRow("shorter than announced") << header(2, 1, 0, 0, 0) << 40959 << -1 << 0;
+        QTest::newRow("not an image") << QByteArray(16, 'x') << 8192 << -1 << 0;
+    }
+
+    void chrOfImage()
+    {
+        QFETCH(QByteArray, header);
+        QFETCH(int, length);
+        QFETCH(int, start);
+        QFETCH(int, size);
+        QByteArray image = header;
+        for (int i = 0; i < length; ++i)
+            image.append(char(i * 7 + i / 8192));
+        const QByteArray chr = chr_of_image(image);
+        QCOMPARE(chr.size(), size);
+        if (start >= 0)
+            QCOMPARE(chr, image.mid(start, size));
+    }
+
+    void noDeviceHint()
+    {
+        const QStringList forced = no_device_hint("/mnt/fc", {});
+        QCOMPARE(forced.size(), 2);
+        QVERIFY(forced[0].contains("/mnt/fc") && forced[0].contains("V-DRIVER.DMP"));
+
+        VolumeReport stick;
+        stick.volume.mount_point = "/media/user/STICK";
+        stick.removable = true;
+        stick.verdict = VolumeVerdict::NoIdentityFile;
+        VolumeReport root;
+        root.volume.mount_point = "/";
+        const QStringList searched = no_device_hint("", {root, stick});
+        QCOMPARE(searched.size(), 3);
+        QVERIFY(searched[0].contains("/media") && searched[0].contains("V-DRIVER.DMP"));
+        QCOMPARE(searched[1], QStringLiteral("Removable volumes checked: /media/user/STICK (no readable V-DRIVER.DMP)."));
+        QVERIFY(searched[2].contains("--device"));
+        QVERIFY(no_device_hint("", {root})[1].startsWith("No removable volume is mounted"));
     }
 
     void percentOfLargeSizes()

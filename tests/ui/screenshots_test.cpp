@@ -1,0 +1,234 @@
+// Pictures of the main flows on a real X server (Xvfb), in English and in
+// Japanese, saved for people to look at. The checks are that the window
+// renders: each picture is taken from the server, is as large as the window
+// and holds more than a few colours; the Japanese window differs from the
+// English one. Exits 77 (skipped) when Xvfb is not installed.
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QLocale>
+#include <QMessageBox>
+#include <QProcess>
+#include <QScreen>
+#include <QSet>
+#include <QStandardPaths>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QTranslator>
+#include <QtTest>
+
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+
+#include "app/startup.h"
+#include "app/tab_dialog.h"
+#include "device/device_link.h"
+#include "tests/support/devsim_mount.h"
+#include "ui/main_tab.h"
+#include "ui/settings.h"
+
+using namespace ziriri;
+
+namespace {
+
+constexpr int kSkipped = 77;
+constexpr int kMinColours = 8;
+
+// The operations page with its dialogs left to the toolkit, and a way to
+// replay what a running job reports.
+class ShotTab : public MainTab {
+public:
+    using MainTab::job_done;
+    using MainTab::setProgress;
+    using MainTab::worker_line;
+    Settings& panel() { return *settings; }
+    QComboBox* mapperBox() { return settings->findChild<QComboBox*>(); }
+    QString confirmPath;
+
+protected:
+    // Shown like the real one, answered No by the shot taker.
+    bool confirmWriteRam(const QString& path) override { return MainTab::confirmWriteRam(path); }
+};
+
+class ShotDialog : public TabDialog {
+public:
+    explicit ShotDialog(ShotTab* page) : TabDialog(QStringLiteral("."), page, nullptr) {}
+    QTabWidget* tabs() { return tabWidget; }
+};
+
+struct Shots {
+    QDir folder;
+    QStringList failures;
+    int taken = 0;
+
+    // The server's picture of the window's area.
+    QImage take(QWidget* window, const QString& name)
+    {
+        QCoreApplication::processEvents();
+        QTest::qWait(150);
+        QScreen* screen = QGuiApplication::primaryScreen();
+        const QRect area = window->frameGeometry();
+        const QImage image = screen->grabWindow(0, area.x(), area.y(), area.width(), area.height()).toImage();
+        image.save(folder.filePath(name + ".png"));
+        ++taken;
+        QSet<QRgb> colours;
+        for (int y = 0; y < image.height() && colours.size() <= kMinColours; y += 3)
+            for (int x = 0; x < image.width() && colours.size() <= kMinColours; x += 3)
+                colours.insert(image.pixel(x, y));
+        if (image.isNull() || image.width() < window->width() || image.height() < window->height())
+            failures << name + ": the picture is smaller than the window";
+        else if (colours.size() <= kMinColours)
+            failures << name + ": the window shows almost nothing";
+        return image;
+    }
+
+    // A modal dialog that the next call opens: taken, then closed.
+    void take_modal(const QString& name, const std::function<void()>& open)
+    {
+        QTimer::singleShot(400, [this, name] {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (!modal) {
+                failures << name + ": the dialog did not open";
+                return;
+            }
+            take(modal, name);
+            modal->close();
+        });
+        open();
+    }
+};
+
+QImage run_flows(const QString& language, Shots& shots, const QString& chrImage)
+{
+    QTranslator program;
+    QTranslator toolkit;
+    const QLocale locale(language);
+    install_catalogue(*qApp, program, locale, QCoreApplication::applicationDirPath());
+    install_toolkit_catalogue(*qApp, toolkit, locale);
+
+    auto* page = new ShotTab;
+    ShotDialog dialog(page);
+    dialog.resize(900, 640);
+    dialog.show();
+    QTest::qWaitForWindowExposed(&dialog);
+    const QImage start = shots.take(&dialog, "01-start");
+
+    page->push_info();
+    shots.take(&dialog, "02-info-no-device");
+
+    page->mapperBox()->showPopup();
+    QTest::qWait(200);
+    if (QWidget* popup = QApplication::activePopupWidget())
+        shots.take(popup, "03-mapper-selector");
+    page->mapperBox()->hidePopup();
+
+    page->panel().selectMmcType(3);
+    page->panel().selectPrgSize(32768);
+    page->panel().selectChrSize(32768);
+    page->setEnabledButtons(false);
+    page->worker_line(QCoreApplication::translate("QObject", "Start dump PRG..."));
+    page->setProgress(13000, 32768);
+    shots.take(&dialog, "04-dump-progress");
+    page->worker_line(QCoreApplication::translate("QObject", "Start erase PRG..."));
+    page->setProgress(7, 0);
+    shots.take(&dialog, "05-erase-wait");
+
+    // A finished dump with CHR: the verdict, full bar, the tiles.
+    page->worker_line(QCoreApplication::translate("FamicomThread", "Both reads are identical."));
+    JobRequest& request = const_cast<JobRequest&>(page->jobRequest());
+    request.operation = DumpRom;
+    request.file_path = chrImage;
+    page->job_done(true, QString());
+    shots.take(&dialog, "06-dump-done-chr-tiles");
+
+    page->job_done(false, QCoreApplication::translate("FamicomThread", "Can not open FC Ziriri."));
+    shots.take(&dialog, "07-failure-hint");
+
+    shots.take_modal("08-write-ram-confirm", [page] {
+        QMessageBox box(QMessageBox::Question, QCoreApplication::translate("MainTab", "Write RAM"),
+                        QCoreApplication::translate("MainTab", "Write the save file\n%1\ninto the cartridge? Its "
+                                                               "current save is replaced.")
+                            .arg("/home/user/saves/game.sav"),
+                        QMessageBox::Yes | QMessageBox::No, page);
+        box.exec();
+    });
+    shots.take_modal("09-file-dialog", [page] {
+        QFileDialog::getOpenFileName(page, QCoreApplication::translate("MainTab", "Get ROM File."), QDir::homePath(),
+                                     QCoreApplication::translate("MainTab", "FC/NES ROM Files (*.nes)"), nullptr,
+                                     QFileDialog::DontUseNativeDialog);
+    });
+
+    dialog.tabs()->setCurrentIndex(2);
+    shots.take(&dialog, "10-about");
+    dialog.hide();
+    QCoreApplication::removeTranslator(&program);
+    QCoreApplication::removeTranslator(&toolkit);
+    return start;
+}
+
+// Starts Xvfb on a free display; returns the display name, or empty.
+QString start_xvfb(QProcess& server)
+{
+    server.start(QStringLiteral("Xvfb"), {"-displayfd", "1", "-screen", "0", "1280x1024x24", "-nolisten", "tcp"});
+    if (!server.waitForStarted(5000))
+        return {};
+    QByteArray number;
+    while (!number.contains('\n') && server.waitForReadyRead(10000))
+        number += server.readAllStandardOutput();
+    number = number.trimmed();
+    return number.isEmpty() ? QString() : QStringLiteral(":") + QString::fromLatin1(number);
+}
+
+}  // namespace
+
+int main(int argc, char* argv[])
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("Xvfb")).isEmpty()) {
+        std::puts("SKIP: Xvfb is not installed (scripts/setup installs it); no pictures taken.");
+        return kSkipped;
+    }
+    QCoreApplication* probe = new QCoreApplication(argc, argv);
+    QProcess server;
+    const QString display = start_xvfb(server);
+    delete probe;
+    if (display.isEmpty()) {
+        std::puts("FAIL: Xvfb did not start");
+        return 1;
+    }
+    qputenv("DISPLAY", display.toLatin1());
+    qputenv("QT_QPA_PLATFORM", "xcb");
+    int status = 0;
+    {
+        QApplication application(argc, argv);
+        QApplication::setStyle(QStringLiteral("fusion"));
+        QApplication::setQuitOnLastWindowClosed(false);
+        QStandardPaths::setTestModeEnabled(true);
+        QTemporaryDir scratch;
+        // Info must not find a real device.
+        set_device_override(QFile::encodeName(scratch.filePath("no-device")).toStdString());
+        const QString chrImage = QString::fromStdString(testing::demo_image("cnrom.nes"));
+
+        const QString root = QStringLiteral(ZIRIRI_SCREENSHOT_DIR);
+        Shots shots;
+        QImage english, japanese;
+        for (const QString language : {"en_US", "ja_JP"}) {
+            QDir(root).mkpath(language);
+            shots.folder = QDir(root + "/" + language);
+            (language == "en_US" ? english : japanese) = run_flows(language, shots, chrImage);
+        }
+        if (english == japanese)
+            shots.failures << "the Japanese window looks like the English one";
+        for (const QString& failure : shots.failures)
+            std::printf("FAIL: %s\n", qPrintable(failure));
+        std::printf("%d pictures in %s\n", shots.taken, qPrintable(root));
+        std::printf("%d passed, %d failed\n", shots.taken - int(shots.failures.size()), int(shots.failures.size()));
+        status = shots.failures.isEmpty() ? 0 : 1;
+    }
+    server.terminate();
+    server.waitForFinished(5000);
+    return status;
+}
