@@ -811,8 +811,8 @@ SQInteger cls_newmember(VM *v, bool raw)
     Value attrs = nargs(v) > 3 ? arg(v, 3) : Value();
     bool isStatic = nargs(v) > 4 && arg(v, 4).truthy();
     Class *c = self.as<Class>();
-    Value mm;
-    if (!raw && !c->locked && c->members.get(v->shared->metaNames[MT_NEWMEMBER], mm)) {
+    Value mm = c->metas[MT_NEWMEMBER];
+    if (!raw && !c->locked && !mm.isNull()) {
         Value args[4] = {key, val, attrs, Value::boolean(isStatic)}, out;
         if (!call(v, mm, self, args, 4, out))
             return propagate();

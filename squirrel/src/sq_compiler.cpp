@@ -38,10 +38,13 @@ public:
     int errLine = 0, errCol = 0;
 
 private:
+    // Runtime errors report the line where the statement being compiled began, as the reference's
+    // line table does; code placed after a loop body (a for step) takes the body's last statement line.
+    int stmtLine_ = 1;
     template <class T> T *node()
     {
         T *n = new T;
-        n->line = lx_.prevTokenLine;
+        n->line = stmtLine_;
         n->pos = ++pos_;
         unit_->nodes.emplace_back(n);
         return n;
@@ -308,6 +311,7 @@ Stmt *Compiler::statement()
         return node<SBlock>();
     }
     int line = lx_.tokenLine;
+    stmtLine_ = line;
     Stmt *s = nullptr;
     switch (tok_) {
     case ';':
@@ -348,7 +352,6 @@ Stmt *Compiler::statement()
         lex();
         auto *t = nodeAt<SThrow>(line);
         t->e = commaExpr();
-        t->line = lx_.prevTokenLine;
         s = t;
         break;
     }
@@ -439,9 +442,13 @@ Stmt *Compiler::forStatement()
     expect(';');
     s->cond = tok_ != ';' ? commaExpr() : nullptr;
     expect(';');
+    size_t stepFrom = unit_->nodes.size();
     s->step = tok_ != ')' ? commaExpr() : nullptr;
+    size_t stepTo = unit_->nodes.size();
     expect(')');
     s->body = loopBody();
+    for (size_t i = stepFrom; i < stepTo; i++)
+        unit_->nodes[i]->line = stmtLine_;
     closeScope(mark);
     return s;
 }
@@ -464,9 +471,9 @@ Stmt *Compiler::foreachStatement()
     size_t mark = fs_->active.size();
     s->key = declare(keyName.isNull() ? name("@INDEX@") : keyName);
     s->val = declare(valName);
-    // the iterator slot stays out of the visible locals, as the reference's reports show
+    // the reference's reports list the iterator slot only when the container is a plain local
     VarDecl *iter = declare(name("@ITERATOR@"));
-    iter->hidden = true;
+    iter->hidden = !dynamic_cast<ELocal *>(s->container);
     s->iterSlot = iter->slot;
     s->body = loopBody();
     closeScope(mark);
@@ -822,7 +829,6 @@ Expr *Compiler::expression()
     a->t = t;
     a->op = op;
     a->rhs = expression();
-    a->line = lx_.prevTokenLine;
     return a;
 }
 
@@ -1017,7 +1023,6 @@ Expr *Compiler::postfix(Expr *e)
             g->obj = e;
             g->key = commaExpr();
             expect(']');
-            g->line = lx_.prevTokenLine;
             e = g;
             break;
         }
@@ -1040,7 +1045,7 @@ Expr *Compiler::postfix(Expr *e)
                 }
             }
             expect(')');
-            c->line = lx_.prevTokenLine;
+            c->line = stmtLine_;
             c->pos = ++pos_;
             e = c;
             break;
@@ -1308,6 +1313,7 @@ FuncProto *Compiler::function(const Value &fname, bool lambda)
     fs.proto = p;
     FuncState *saved = fs_;
     fs_ = &fs;
+    int savedLine = stmtLine_;
     p->thisDecl = declare(name("this"));
     expect('(');
     bool defaults = false;
@@ -1343,10 +1349,13 @@ FuncProto *Compiler::function(const Value &fname, bool lambda)
     if (p->varargs)
         p->vargvDecl = declare(name("vargv"));
     if (lambda) {
+        // a lambda's body has no statements: all of it reports the line where it ends
+        size_t from = unit_->nodes.size();
         auto *r = node<SReturn>();
         r->e = expression();
-        r->line = lx_.prevTokenLine;
         p->body = r;
+        for (size_t i = from; i < unit_->nodes.size(); i++)
+            unit_->nodes[i]->line = lx_.prevTokenLine;
     } else {
         fs.breakables.clear();
         if (tok_ != '{') {
@@ -1364,6 +1373,7 @@ FuncProto *Compiler::function(const Value &fname, bool lambda)
         p->body = node<SBlock>();
     closeScope(0);
     fs_ = saved;
+    stmtLine_ = savedLine;
     return p;
 }
 

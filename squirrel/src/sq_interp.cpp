@@ -545,8 +545,10 @@ bool EClass::eval(Ctx &c, Value &out) const
         cls->defaults = bc->defaults;
         cls->constructor = bc->constructor;
         cls->udsize = bc->udsize;
-        Value inh;
-        if (bc->members.get(vm->shared->metaNames[MT_INHERITED], inh)) {
+        for (int m = 0; m < MT_COUNT; m++)
+            cls->metas[m] = bc->metas[m];
+        const Value &inh = bc->metas[MT_INHERITED];
+        if (!inh.isNull()) {
             Value r;
             if (!call(vm, inh, out, &at, 1, r))
                 return raise(c, this);
@@ -560,8 +562,8 @@ bool EClass::eval(Ctx &c, Value &out) const
             return false;
         if (v.type() == OT_CLOSURE && !v.as<Closure>()->base.o())
             v.as<Closure>()->base = out;
-        Value mm;
-        if (cls->members.get(vm->shared->metaNames[MT_NEWMEMBER], mm)) {
+        Value mm = cls->metas[MT_NEWMEMBER];
+        if (!mm.isNull()) {
             Value args[4] = {k, v, a, Value::boolean(m.isStatic)}, r;
             if (!call(vm, mm, out, args, 4, r))
                 return raise(c, this);
