@@ -490,63 +490,89 @@ struct Sorter {
     VM *vm;
     Value fn;
     bool ok = true;
-    // true when `a` must come after `b`
-    bool greater(const Value &a, const Value &b)
+    // negative, zero or positive as `a` sorts before, with or after `b`; a float result counts by its
+    // integer part, as in the reference
+    int cmp(const Value &a, const Value &b)
     {
         if (!ok)
-            return false;
+            return 0;
         int r;
         if (fn.isNull()) {
-            if (!compare(vm, a, b, r)) {
+            if (!compare(vm, a, b, r))
                 ok = false;
-                return false;
-            }
-            return r > 0;
+            return ok ? r : 0;
         }
         Value args[2] = {a, b}, out;
         if (!callEntry(vm, fn, vm->shared->root, args, 2, out, false)) {
             ok = false;
             if (vm->lastError.type() != OT_STRING)
                 fail(vm, "compare func failed");
-            return false;
+            return 0;
         }
         if (!out.isNumber()) {
             ok = false;
             fail(vm, "numeric value expected as return value of the compare function");
-            return false;
+            return 0;
         }
-        return out.toInt() > 0;
+        return out.toInt();
     }
 };
 
-// A merge sort: stable, and safe with comparators that are inconsistent.
-void mergeSort(Sorter &s, std::vector<Value> &a, std::vector<Value> &tmp, size_t lo, size_t hi)
+// The reference's heap sort, step for step: its comparator calls (an element is compared with itself
+// at the heap's root), the order it leaves equal keys in, and its check that an element never sorts
+// before itself are all visible to scripts.
+bool siftDown(Sorter &s, std::vector<Value> &a, size_t root, size_t bottom)
 {
-    if (hi - lo < 2 || !s.ok)
+    while (root * 2 <= bottom) {
+        size_t child = root * 2;
+        if (child != bottom) {
+            int c = s.cmp(a[child], a[child + 1]);
+            if (!s.ok)
+                return false;
+            if (c <= 0)
+                child++;
+        }
+        int c = s.cmp(a[root], a[child]);
+        if (!s.ok)
+            return false;
+        if (c >= 0)
+            return true;
+        if (root == child) {
+            fail(s.vm, "inconsistent compare function");
+            s.ok = false;
+            return false;
+        }
+        std::swap(a[root], a[child]);
+        root = child;
+    }
+    return true;
+}
+
+void heapSort(Sorter &s, std::vector<Value> &a)
+{
+    size_t n = a.size();
+    if (n < 2)
         return;
-    size_t mid = (lo + hi) / 2;
-    mergeSort(s, a, tmp, lo, mid);
-    mergeSort(s, a, tmp, mid, hi);
-    size_t i = lo, j = mid, k = lo;
-    while (i < mid && j < hi)
-        tmp[k++] = s.greater(a[i], a[j]) ? a[j++] : a[i++];
-    while (i < mid)
-        tmp[k++] = a[i++];
-    while (j < hi)
-        tmp[k++] = a[j++];
-    for (size_t n = lo; n < hi; n++)
-        a[n] = std::move(tmp[n]);
+    for (size_t i = n / 2 + 1; i-- > 0;)
+        if (!siftDown(s, a, i, n - 1))
+            return;
+    for (size_t i = n - 1; i >= 1; i--) {
+        std::swap(a[0], a[i]);
+        if (!siftDown(s, a, 0, i - 1))
+            return;
+    }
 }
 
 SQInteger arr_sort(VM *v)
 {
     Sorter s{v, nargs(v) > 1 ? arg(v, 1) : Value()};
+    // a copy keeps the sort sound when the comparator changes the array; the array then gets the
+    // order reached, as the reference leaves it after a failed comparison
     std::vector<Value> work = items(v);
-    std::vector<Value> tmp(work.size());
-    mergeSort(s, work, tmp, 0, work.size());
+    heapSort(s, work);
+    items(v) = std::move(work);
     if (!s.ok)
         return propagate();
-    items(v) = std::move(work);
     return 0;
 }
 

@@ -749,7 +749,7 @@ bool compare(VM *vm, const Value &a, const Value &b, int &r)
                 Value res;
                 if (!call(vm, mm, a, &b, 1, res))
                     return false;
-                if (!res.isNumber())
+                if (res.type() != OT_INTEGER)
                     return fail(vm, "_cmp must return an integer");
                 int v = res.toInt();
                 r = v < 0 ? -1 : v > 0 ? 1 : 0;
