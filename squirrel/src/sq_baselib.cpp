@@ -29,10 +29,20 @@ SQInteger propagate() { return SQ_ERROR; }
 
 // global functions
 
+// print and error show null the way string concatenation does
+bool printText(VM *v, const Value &x, Value &s)
+{
+    if (x.isNull()) {
+        s = str(v->shared, "(null : 0x(nil))");
+        return true;
+    }
+    return toString(v, x, s);
+}
+
 SQInteger base_print(VM *v)
 {
     Value s;
-    if (!toString(v, arg(v, 1), s))
+    if (!printText(v, arg(v, 1), s))
         return propagate();
     if (v->shared->print)
         v->shared->print(v, "%s", s.as<String>()->c_str());
@@ -42,7 +52,7 @@ SQInteger base_print(VM *v)
 SQInteger base_error(VM *v)
 {
     Value s;
-    if (!toString(v, arg(v, 1), s))
+    if (!printText(v, arg(v, 1), s))
         return propagate();
     if (v->shared->error)
         v->shared->error(v, "%s", s.as<String>()->c_str());
@@ -149,7 +159,8 @@ SQInteger base_newthread(VM *v)
 SQInteger base_suspend(VM *v)
 {
     Value out;
-    if (!suspendThread(v, nargs(v) > 1 ? arg(v, 1) : Value(), out))
+    // without a value the caller receives suspend's own `this`, as in the reference
+    if (!suspendThread(v, nargs(v) > 1 ? arg(v, 1) : arg(v, 0), out))
         return propagate();
     return ret(v, out);
 }
@@ -764,8 +775,12 @@ SQInteger thr_wakeup(VM *v, bool throwIt)
 {
     VM *t = arg(v, 0).as<VM>();
     Value out;
-    if (!wakeupThread(v, t, nargs(v) > 1 ? arg(v, 1) : Value(), throwIt, out))
+    if (!wakeupThread(v, t, nargs(v) > 1 ? arg(v, 1) : Value(), throwIt, out)) {
+        // with rethrow off, an error that ends the thread stays in the thread (its report is printed)
+        if (throwIt && nargs(v) > 2 && !arg(v, 2).truthy() && t->state == SQ_VMSTATE_IDLE)
+            return ret(v, Value());
         return propagate();
+    }
     return ret(v, out);
 }
 
@@ -783,6 +798,8 @@ SQInteger thr_getstackinfos(VM *v)
     VM *t = arg(v, 0).as<VM>();
     int level = arg(v, 1).toInt();
     Frame *f = t->frame;
+    if (t->state == SQ_VMSTATE_SUSPENDED && f && f->native)
+        f = f->prev;  // level 0 of a suspended thread is the function that called suspend
     for (int i = 0; f && i < level; i++)
         f = f->prev;
     if (!f)
@@ -792,6 +809,13 @@ SQInteger thr_getstackinfos(VM *v)
     tb->set(str(v->shared, "func"), str(v->shared, frameFunctionName(t, f)));
     tb->set(str(v->shared, "src"), str(v->shared, frameSource(f)));
     tb->set(str(v->shared, "line"), Value::integer(frameLine(f)));
+    Table *locals = newTable(v);
+    Value lv(locals);
+    std::vector<LocalInfo> infos;
+    frameLocals(f, infos);
+    for (auto &l : infos)
+        locals->set(str(v->shared, l.name), l.value);
+    tb->set(str(v->shared, "locals"), lv);
     return ret(v, tv);
 }
 

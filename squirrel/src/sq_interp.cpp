@@ -933,7 +933,11 @@ bool callClosure(VM *vm, Closure *cl, int base, int nargs, Value &out)
                 }
                 continue;
             }
+            // anything but a script function runs with this frame still in place, and its errors are
+            // reported from here, as for an ordinary call
             bool ok = callStack(vm, callee, tb + 1, targs, out);
+            if (!ok)
+                raised(vm);
             vm->frame = frame.prev;
             stackPop(vm, vm->top - base);
             return ok;
