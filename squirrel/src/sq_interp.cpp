@@ -51,6 +51,8 @@ inline void declareSlot(VM *vm, Value &slot, const VarDecl *d, Value v)
 
 bool callClosure(VM *vm, Closure *cl, int base, int nargs, Value &out);
 
+constexpr int kNativeNesting = 99;  // native calls and callbacks nested at once
+
 } // namespace
 
 bool makeClosure(Ctx &c, FuncProto *p, const std::shared_ptr<CompileUnit> &unit, Value &out)
@@ -985,7 +987,9 @@ bool checkParams(VM *vm, NativeClosure *nc, int base, int nargs)
 
 bool callNative(VM *vm, NativeClosure *nc, int base, int nargs, Value &out)
 {
-    if (!fiberStackOk() || vm->nativeDepth > 200)
+    if (vm->nativeDepth >= kNativeNesting)
+        return fail(vm, "Native stack overflow");
+    if (!fiberStackOk())
         return fail(vm, "stack overflow");
     Value keep(nc);
     if (!checkParams(vm, nc, base, nargs))
@@ -1067,6 +1071,15 @@ bool callStack(VM *vm, const Value &fn, int base, int nargs, Value &out)
 
 bool call(VM *vm, const Value &fn, const Value &self, const Value *args, int nargs, Value &out)
 {
+    // natives and metamethods entering the interpreter count against the same nesting limit as
+    // native calls, so runaway metamethod recursion ends quickly with the reference's error
+    if (vm->nativeDepth >= kNativeNesting)
+        return fail(vm, "Native stack overflow");
+    struct Nest {
+        VM *vm;
+        explicit Nest(VM *v) : vm(v) { vm->nativeDepth++; }
+        ~Nest() { vm->nativeDepth--; }
+    } nest(vm);
     int base = vm->top;
     if (!stackPush(vm, self))
         return false;
