@@ -41,6 +41,8 @@ private:
     // Runtime errors report the line where the statement being compiled began, as the reference's
     // line table does; code placed after a loop body (a for step) takes the body's last statement line.
     int stmtLine_ = 1;
+    bool keepSemicolon_ = false;  // a do body leaves its ';' unread, so `do x++; while` is refused
+    Value lastConstName_;         // the constant (an enum) the last identifier resolved to
     template <class T> T *node()
     {
         T *n = new T;
@@ -362,6 +364,10 @@ Stmt *Compiler::statement()
     }
     if (failed_)
         return s;
+    if (keepSemicolon_) {
+        keepSemicolon_ = false;
+        return s;
+    }
     if (prevTok_ != '}' && prevTok_ != ';')
         optionalSemicolon();
     return s;
@@ -420,7 +426,9 @@ Stmt *Compiler::doWhileStatement()
 {
     lex();
     auto *s = node<SDoWhile>();
+    keepSemicolon_ = tok_ != '{';
     s->body = loopBody();
+    keepSemicolon_ = false;
     expect(TK_WHILE);
     expect('(');
     s->cond = commaExpr();
@@ -632,12 +640,23 @@ Stmt *Compiler::classStatement()
 {
     lex();
     Target t;
+    bool fromRoot = tok_ == TK_DOUBLE_COLON;
+    if (fromRoot)
+        lex();
     Value first = expectId();
     t.kind = Target::GLOBAL;
     t.name = first;
     Expr *obj = nullptr;
     Value last = first;
     bool nested = false;
+    if (fromRoot) {
+        t.kind = Target::MEMBER;
+        t.obj = node<ERootTable>();
+        t.key = literal(first);
+    } else if (tok_ != '.' && findLocal(fs_, first) >= 0) {
+        fail("cannot create a class in a local with the syntax(class <local>)");
+        return nullptr;
+    }
     while (tok_ == '.' && !failed_) {
         lex();
         Value next = expectId();
@@ -950,6 +969,9 @@ Expr *Compiler::unary()
             self->slot = 0;
             d->obj = self;
             d->key = literal(gl->name);
+        } else if (auto *r = dynamic_cast<ERoot *>(e)) {
+            d->obj = node<ERootTable>();
+            d->key = literal(r->name);
         } else {
             fail("can't delete an expression");
         }
@@ -1009,6 +1031,18 @@ Expr *Compiler::postfix(Expr *e)
             } else {
                 key = expectId();
             }
+            // members of an enum are constants: resolved here, and unknown ones refused
+            auto *lit = dynamic_cast<ELiteral *>(e);
+            if (lit && lit->v.type() == OT_TABLE && !failed_) {
+                Value v;
+                if (!lit->v.as<Table>()->get(key, v)) {
+                    std::string en = lastConstName_.type() == OT_STRING ? lastConstName_.as<String>()->c_str() : "";
+                    fail("invalid constant [" + en + "." + key.as<String>()->c_str() + "]");
+                    return e;
+                }
+                e = literal(v);
+                break;
+            }
             auto *g = node<EGet>();
             g->obj = e;
             g->key = literal(key);
@@ -1016,8 +1050,10 @@ Expr *Compiler::postfix(Expr *e)
             break;
         }
         case '[': {
-            if (lx_.newlineBefore)
+            if (lx_.newlineBefore) {
+                fail("cannot brake deref/or comma needed after [exp]=exp slot declaration");
                 return e;
+            }
             lex();
             auto *g = node<EGet>();
             g->obj = e;
@@ -1034,6 +1070,8 @@ Expr *Compiler::postfix(Expr *e)
                 c->kind = dynamic_cast<EBase *>(g->obj) ? ECall::BASE_MEMBER : ECall::MEMBER;
             else if (dynamic_cast<EGlobal *>(e))
                 c->kind = ECall::GLOBAL;
+            else if (dynamic_cast<ERoot *>(e))
+                c->kind = ECall::ROOT;
             while (tok_ != ')' && !failed_) {
                 c->args.push_back(expression());
                 if (tok_ == ',') {
@@ -1088,8 +1126,10 @@ Expr *Compiler::identifier(const Value &n)
         return e;
     }
     Value c;
-    if (ss_->consts.type() == OT_TABLE && ss_->consts.as<Table>()->get(n, c))
+    if (ss_->consts.type() == OT_TABLE && ss_->consts.as<Table>()->get(n, c)) {
+        lastConstName_ = n;
         return literal(c);
+    }
     auto *g = node<EGlobal>();
     g->name = n;
     return g;
@@ -1293,7 +1333,7 @@ Expr *Compiler::classBody(Expr *base, Expr *attrs)
             m.val = expression();
         }
         c->members.push_back(m);
-        if (tok_ == ';' || tok_ == ',')
+        if (tok_ == ';')
             lex();
     }
     expect('}');
@@ -1319,6 +1359,10 @@ FuncProto *Compiler::function(const Value &fname, bool lambda)
     bool defaults = false;
     while (tok_ != ')' && !failed_) {
         if (tok_ == TK_VARPARAMS) {
+            if (defaults) {
+                fail("function with default parameters cannot have variable number of parameters");
+                break;
+            }
             lex();
             p->varargs = true;
             if (tok_ != ')')

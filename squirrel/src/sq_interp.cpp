@@ -136,6 +136,12 @@ bool ERoot::eval(Ctx &c, Value &out) const
     return true;
 }
 
+bool ERootTable::eval(Ctx &c, Value &out) const
+{
+    out = c.closure->root;
+    return true;
+}
+
 bool EBase::eval(Ctx &c, Value &out) const
 {
     out = c.closure->base;
@@ -180,7 +186,7 @@ bool ECall::prepare(Ctx &c, int &base) const
     } else {
         if (!fn->eval(c, callee))
             return false;
-        self = c.slots[0];
+        self = kind == ROOT ? c.closure->root : c.slots[0];  // ::f() runs with the root table as this
     }
     base = vm->top;
     if (!stackPush(vm, callee) || !stackPush(vm, self)) {
@@ -441,8 +447,9 @@ bool EAssign::eval(Ctx &c, Value &out) const
             out.as<Closure>()->base = o;
         return writeTarget(c, t, o, k, out, op == A_NEWSLOT, this);
     }
+    // the target is read after the right-hand side, which may have changed it
     Value cur, r;
-    if (!readTarget(c, t, o, k, cur, this) || !rhs->eval(c, r))
+    if (!rhs->eval(c, r) || !readTarget(c, t, o, k, cur, this))
         return false;
     if (!arith(c.vm, op - A_ADD + OP_ADD, cur, r, out))
         return raise(c, this);
