@@ -157,6 +157,13 @@ bool EGet::eval(Ctx &c, Value &out) const
     Value o, k;
     if (!obj->eval(c, o) || !key->eval(c, k))
         return false;
+    if (o.type() == OT_ARRAY && k.type() == OT_INTEGER) {  // the common case, without the generic lookup
+        const auto &items = o.as<Array>()->items;
+        if (unsigned(k.i()) < items.size() && items[size_t(k.i())].type() != OT_WEAKREF) {
+            out = items[size_t(k.i())];
+            return true;
+        }
+    }
     if (!get(c.vm, o, k, out))
         return raise(c, this);
     return true;
@@ -263,6 +270,26 @@ bool EBinary::eval(Ctx &c, Value &out) const
         }
         return true;
     }
+    case OP_BAND:
+    case OP_BOR:
+    case OP_BXOR:
+    case OP_SHL:
+    case OP_SHR:
+    case OP_USHR:
+        if (x.type() == OT_INTEGER && y.type() == OT_INTEGER) {
+            int u = x.i(), v = y.i();
+            unsigned s = unsigned(v) & 31;
+            switch (op) {
+            case OP_BAND: out = Value::integer(u & v); break;
+            case OP_BOR: out = Value::integer(u | v); break;
+            case OP_BXOR: out = Value::integer(u ^ v); break;
+            case OP_SHL: out = Value::integer(int(unsigned(u) << s)); break;
+            case OP_SHR: out = Value::integer(u >> s); break;
+            default: out = Value::integer(int(unsigned(u) >> s)); break;
+            }
+            return true;
+        }
+        break;
     case OP_EQ: out = Value::boolean(equals(x, y)); return true;
     case OP_NE: out = Value::boolean(!equals(x, y)); return true;
     case OP_IN: {
@@ -722,6 +749,24 @@ Flow SForeach::exec(Ctx &c) const
         Value k, v;
         bool done;
         c.frame->at = this;
+        if (cont.type() == OT_ARRAY && (iter.type() == OT_INTEGER || iter.isNull())) {
+            // arrays step without the generic iteration; same iterator values
+            const auto &items = cont.as<Array>()->items;
+            int n = iter.isNull() ? 0 : iter.i();
+            if (size_t(n) >= items.size())
+                return F_NORMAL;
+            if (items[size_t(n)].type() != OT_WEAKREF) {
+                iter = Value::integer(n + 1);
+                storeSlot(c.slots[key->slot], Value::integer(n));
+                storeSlot(c.slots[val->slot], items[size_t(n)]);
+                Flow f = body->exec(c);
+                if (f == F_BREAK)
+                    return F_NORMAL;
+                if (f != F_NORMAL && f != F_CONTINUE)
+                    return f;
+                continue;
+            }
+        }
         if (!iterate(vm, cont, iter, k, v, done)) {
             if (vm->aborting)
                 return F_ERROR;
