@@ -230,13 +230,29 @@ bool ECall::eval(Ctx &c, Value &out) const
     return true;
 }
 
+// A local or literal operand read in place; anything else evaluated into `tmp`.
+inline const Value *operand(Ctx &c, const Expr *e, Value &tmp)
+{
+    switch (e->simple) {
+    case Expr::LOCAL: return &slotValue(c.slots[static_cast<const ELocal *>(e)->slot]);
+    case Expr::LITERAL: return &static_cast<const ELiteral *>(e)->v;
+    default: return e->eval(c, tmp) ? &tmp : nullptr;
+    }
+}
+
 bool EBinary::eval(Ctx &c, Value &out) const
 {
     if (deepEnough(c, this))
         return false;
-    Value x, y;
-    if (!a->eval(c, x) || !b->eval(c, y))
+    Value ta, tb;
+    // the left operand is read in place only when the right one cannot change it
+    const Value *pa = b->simple != Expr::NOT_SIMPLE ? operand(c, a, ta) : (a->eval(c, ta) ? &ta : nullptr);
+    if (!pa)
         return false;
+    const Value *pb = operand(c, b, tb);
+    if (!pb)
+        return false;
+    const Value &x = *pa, &y = *pb;
     VM *vm = c.vm;
     switch (op) {
     case OP_ADD:

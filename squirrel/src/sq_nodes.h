@@ -13,10 +13,12 @@ enum BinOp {
 
 struct ELiteral : Expr {
     Value v;
+    ELiteral() { simple = LITERAL; }
     bool eval(Ctx &c, Value &out) const override;
 };
 struct ELocal : Expr {
     int slot;
+    ELocal() { simple = LOCAL; }
     bool eval(Ctx &c, Value &out) const override;
 };
 struct EOuter : Expr {
