@@ -303,11 +303,11 @@ SQInteger str_find(VM *v)
     int from = nargs(v) > 2 ? arg(v, 2).toInt() : 0;
     if (from < 0 || from >= s->len)
         return ret(v, Value());
-    std::string_view hay(s->c_str(), size_t(s->len));
-    size_t at = hay.find(std::string_view(sub->c_str(), size_t(sub->len)), size_t(from));
-    if (at == std::string_view::npos)
+    // searched as C strings: neither side counts past a zero byte, as in the reference
+    const char *at = strstr(s->c_str() + from, sub->c_str());
+    if (!at)
         return ret(v, Value());
-    return ret(v, Value::integer(int(at)));
+    return ret(v, Value::integer(int(at - s->c_str())));
 }
 
 SQInteger str_case(VM *v, bool upper)

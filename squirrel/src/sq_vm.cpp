@@ -430,7 +430,13 @@ bool rawSet(VM *vm, const Value &obj, const Value &key, const Value &val)
         return fail(vm, "null key");
     switch (obj.type()) {
     case OT_TABLE: obj.as<Table>()->set(key, val); return true;
-    case OT_CLASS: return classNewMember(vm, obj.as<Class>(), key, val, Value(), false);
+    case OT_CLASS: {
+        Class *c = obj.as<Class>();
+        bool method = val.type() == OT_CLOSURE || val.type() == OT_NATIVECLOSURE;
+        if (c->locked && !method)
+            return true;  // fields can no longer be added: rawset quietly leaves the class as it is
+        return classNewMember(vm, c, key, val, Value(), false);
+    }
     case OT_INSTANCE: {
         Value idx;
         if (obj.as<Instance>()->klass()->fieldIndex.get(key, idx)) {
@@ -501,15 +507,9 @@ bool newSlot(VM *vm, const Value &obj, const Value &key, const Value &val, bool 
         t->set(key, val);
         return true;
     }
-    case OT_CLASS: {
-        Class *c = obj.as<Class>();
-        const Value &mm = c->metas[MT_NEWMEMBER];
-        if (!c->locked && !mm.isNull()) {
-            Value args[4] = {key, val, Value(), Value::boolean(isStatic)}, r;
-            return call(vm, mm, obj, args, 4, r);
-        }
-        return classNewMember(vm, c, key, val, Value(), isStatic);
-    }
+    case OT_CLASS:
+        // _newmember sees the members of a class body and newmember(), not later `<-`
+        return classNewMember(vm, obj.as<Class>(), key, val, Value(), isStatic);
     case OT_INSTANCE: {
         Value mm;
         if (getMeta(vm, obj, MT_NEWSLOT, mm)) {
@@ -733,10 +733,8 @@ bool compare(VM *vm, const Value &a, const Value &b, int &r)
     if (a.type() == b.type()) {
         switch (a.type()) {
         case OT_STRING: {
-            String *x = a.as<String>(), *y = b.as<String>();
-            int c = memcmp(x->c_str(), y->c_str(), size_t(std::min(x->len, y->len)));
-            if (c == 0)
-                c = x->len - y->len;
+            // compared as C strings, up to the first zero byte, as the reference does
+            int c = strcmp(a.as<String>()->c_str(), b.as<String>()->c_str());
             r = c < 0 ? -1 : c > 0 ? 1 : 0;
             return true;
         }
@@ -939,7 +937,9 @@ bool iterate(VM *vm, const Value &obj, Value &iter, Value &key, Value &val, bool
         }
         iter = next;
         key = next;
-        return get(vm, obj, next, val);
+        if (!get(vm, obj, next, val))
+            return fail(vm, "_nexti returned an invalid idx");
+        return true;
     }
     default: return fail(vm, "cannot iterate %s", typeName(obj.type()));
     }
