@@ -1055,7 +1055,7 @@ bool checkParams(VM *vm, NativeClosure *nc, int base, int nargs)
 
 bool callNative(VM *vm, NativeClosure *nc, int base, int nargs, Value &out)
 {
-    if (vm->nativeDepth >= kNativeNesting)
+    if (vm->nativeDepth >= kNativeNesting - 1)  // a native needs room for the calls it makes back
         return fail(vm, "Native stack overflow");
     if (!fiberStackOk())
         return fail(vm, "stack overflow");
