@@ -1137,6 +1137,8 @@ SQRESULT sq_call(HSQUIRRELVM v, SQInteger params, SQBool retval, SQBool raiseerr
         v->tryDepth = 0;
         v->raiseError = raiseerror != 0;
         bool r = callStack(v, fn, base, int(params), out);
+        if (!r)
+            raised(v);  // errors raised before any frame exists (wrong parameters) are reported too
         v->tryDepth = savedTries;
         v->raiseError = savedRaise;
         return r;
