@@ -181,6 +181,8 @@ void clearChildren(Object *o)
         auto *c = static_cast<Class *>(o);
         c->base = Value();
         c->members.clear();
+        for (Value &m : c->metas)
+            m = Value();
         c->memberAttrs.clear();
         std::vector<Value> d;
         d.swap(c->defaults);
@@ -263,6 +265,8 @@ template <class F> void forEachChild(Object *o, F &&f)
         auto *c = static_cast<Class *>(o);
         f(c->base);
         table(c->members);
+        for (auto &m : c->metas)
+            f(m);
         table(c->memberAttrs);
         for (auto &v : c->defaults)
             f(v);
@@ -860,6 +864,8 @@ SQRESULT sq_newclass(HSQUIRRELVM v, SQBool hasbase)
         c->defaults = b->defaults;
         c->constructor = b->constructor;
         c->typetag = b->typetag;
+        for (size_t m = 0; m < sizeof c->metas / sizeof c->metas[0]; m++)
+            c->metas[m] = b->metas[m];
         c->udsize = b->udsize;
         stackPop(v, 1);
     }
@@ -1131,6 +1137,8 @@ SQRESULT sq_call(HSQUIRRELVM v, SQInteger params, SQBool retval, SQBool raiseerr
         v->tryDepth = 0;
         v->raiseError = raiseerror != 0;
         bool r = callStack(v, fn, base, int(params), out);
+        if (!r)
+            raised(v);  // errors raised before any frame exists (wrong parameters) are reported too
         v->tryDepth = savedTries;
         v->raiseError = savedRaise;
         return r;

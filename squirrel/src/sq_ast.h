@@ -25,6 +25,9 @@ struct Node {
 };
 
 struct Expr : Node {
+    // operands that can be read in place, without a call or a copy
+    enum Simple : unsigned char { NOT_SIMPLE, LOCAL, LITERAL };
+    Simple simple = NOT_SIMPLE;
     virtual bool eval(Ctx &c, Value &out) const = 0;
 };
 

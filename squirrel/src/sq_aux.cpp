@@ -65,7 +65,9 @@ void sqstd_printcallstack(HSQUIRRELVM v)
     for (Frame *f = first; f; f = f->prev)
         pf(v, "*FUNCTION [%s()] %s line [%d]\n", frameFunctionName(v, f), frameSource(f), frameLine(f));
     pf(v, "\nLOCALS\n");
-    for (Frame *f = first; f; f = f->prev) {
+    // only the nine innermost frames (natives included) list their locals, as in the reference
+    int level = 0;
+    for (Frame *f = first; f && level < 9; f = f->prev, level++) {
         std::vector<LocalInfo> locals;
         frameLocals(f, locals);
         for (auto &l : locals)

@@ -29,10 +29,20 @@ SQInteger propagate() { return SQ_ERROR; }
 
 // global functions
 
+// print and error show null the way string concatenation does
+bool printText(VM *v, const Value &x, Value &s)
+{
+    if (x.isNull()) {
+        s = str(v->shared, "(null : 0x(nil))");
+        return true;
+    }
+    return toString(v, x, s);
+}
+
 SQInteger base_print(VM *v)
 {
     Value s;
-    if (!toString(v, arg(v, 1), s))
+    if (!printText(v, arg(v, 1), s))
         return propagate();
     if (v->shared->print)
         v->shared->print(v, "%s", s.as<String>()->c_str());
@@ -42,7 +52,7 @@ SQInteger base_print(VM *v)
 SQInteger base_error(VM *v)
 {
     Value s;
-    if (!toString(v, arg(v, 1), s))
+    if (!printText(v, arg(v, 1), s))
         return propagate();
     if (v->shared->error)
         v->shared->error(v, "%s", s.as<String>()->c_str());
@@ -149,7 +159,8 @@ SQInteger base_newthread(VM *v)
 SQInteger base_suspend(VM *v)
 {
     Value out;
-    if (!suspendThread(v, nargs(v) > 1 ? arg(v, 1) : Value(), out))
+    // without a value the caller receives suspend's own `this`, as in the reference
+    if (!suspendThread(v, nargs(v) > 1 ? arg(v, 1) : arg(v, 0), out))
         return propagate();
     return ret(v, out);
 }
@@ -292,11 +303,11 @@ SQInteger str_find(VM *v)
     int from = nargs(v) > 2 ? arg(v, 2).toInt() : 0;
     if (from < 0 || from >= s->len)
         return ret(v, Value());
-    std::string_view hay(s->c_str(), size_t(s->len));
-    size_t at = hay.find(std::string_view(sub->c_str(), size_t(sub->len)), size_t(from));
-    if (at == std::string_view::npos)
+    // searched as C strings: neither side counts past a zero byte, as in the reference
+    const char *at = strstr(s->c_str() + from, sub->c_str());
+    if (!at)
         return ret(v, Value());
-    return ret(v, Value::integer(int(at)));
+    return ret(v, Value::integer(int(at - s->c_str())));
 }
 
 SQInteger str_case(VM *v, bool upper)
@@ -490,63 +501,89 @@ struct Sorter {
     VM *vm;
     Value fn;
     bool ok = true;
-    // true when `a` must come after `b`
-    bool greater(const Value &a, const Value &b)
+    // negative, zero or positive as `a` sorts before, with or after `b`; a float result counts by its
+    // integer part, as in the reference
+    int cmp(const Value &a, const Value &b)
     {
         if (!ok)
-            return false;
+            return 0;
         int r;
         if (fn.isNull()) {
-            if (!compare(vm, a, b, r)) {
+            if (!compare(vm, a, b, r))
                 ok = false;
-                return false;
-            }
-            return r > 0;
+            return ok ? r : 0;
         }
         Value args[2] = {a, b}, out;
         if (!callEntry(vm, fn, vm->shared->root, args, 2, out, false)) {
             ok = false;
             if (vm->lastError.type() != OT_STRING)
                 fail(vm, "compare func failed");
-            return false;
+            return 0;
         }
         if (!out.isNumber()) {
             ok = false;
             fail(vm, "numeric value expected as return value of the compare function");
-            return false;
+            return 0;
         }
-        return out.toInt() > 0;
+        return out.toInt();
     }
 };
 
-// A merge sort: stable, and safe with comparators that are inconsistent.
-void mergeSort(Sorter &s, std::vector<Value> &a, std::vector<Value> &tmp, size_t lo, size_t hi)
+// The reference's heap sort, step for step: its comparator calls (an element is compared with itself
+// at the heap's root), the order it leaves equal keys in, and its check that an element never sorts
+// before itself are all visible to scripts.
+bool siftDown(Sorter &s, std::vector<Value> &a, size_t root, size_t bottom)
 {
-    if (hi - lo < 2 || !s.ok)
+    while (root * 2 <= bottom) {
+        size_t child = root * 2;
+        if (child != bottom) {
+            int c = s.cmp(a[child], a[child + 1]);
+            if (!s.ok)
+                return false;
+            if (c <= 0)
+                child++;
+        }
+        int c = s.cmp(a[root], a[child]);
+        if (!s.ok)
+            return false;
+        if (c >= 0)
+            return true;
+        if (root == child) {
+            fail(s.vm, "inconsistent compare function");
+            s.ok = false;
+            return false;
+        }
+        std::swap(a[root], a[child]);
+        root = child;
+    }
+    return true;
+}
+
+void heapSort(Sorter &s, std::vector<Value> &a)
+{
+    size_t n = a.size();
+    if (n < 2)
         return;
-    size_t mid = (lo + hi) / 2;
-    mergeSort(s, a, tmp, lo, mid);
-    mergeSort(s, a, tmp, mid, hi);
-    size_t i = lo, j = mid, k = lo;
-    while (i < mid && j < hi)
-        tmp[k++] = s.greater(a[i], a[j]) ? a[j++] : a[i++];
-    while (i < mid)
-        tmp[k++] = a[i++];
-    while (j < hi)
-        tmp[k++] = a[j++];
-    for (size_t n = lo; n < hi; n++)
-        a[n] = std::move(tmp[n]);
+    for (size_t i = n / 2 + 1; i-- > 0;)
+        if (!siftDown(s, a, i, n - 1))
+            return;
+    for (size_t i = n - 1; i >= 1; i--) {
+        std::swap(a[0], a[i]);
+        if (!siftDown(s, a, 0, i - 1))
+            return;
+    }
 }
 
 SQInteger arr_sort(VM *v)
 {
     Sorter s{v, nargs(v) > 1 ? arg(v, 1) : Value()};
+    // a copy keeps the sort sound when the comparator changes the array; the array then gets the
+    // order reached, as the reference leaves it after a failed comparison
     std::vector<Value> work = items(v);
-    std::vector<Value> tmp(work.size());
-    mergeSort(s, work, tmp, 0, work.size());
+    heapSort(s, work);
+    items(v) = std::move(work);
     if (!s.ok)
         return propagate();
-    items(v) = std::move(work);
     return 0;
 }
 
@@ -738,8 +775,12 @@ SQInteger thr_wakeup(VM *v, bool throwIt)
 {
     VM *t = arg(v, 0).as<VM>();
     Value out;
-    if (!wakeupThread(v, t, nargs(v) > 1 ? arg(v, 1) : Value(), throwIt, out))
+    if (!wakeupThread(v, t, nargs(v) > 1 ? arg(v, 1) : Value(), throwIt, out)) {
+        // with rethrow off, an error that ends the thread stays in the thread (its report is printed)
+        if (throwIt && nargs(v) > 2 && !arg(v, 2).truthy() && t->state == SQ_VMSTATE_IDLE)
+            return ret(v, Value());
         return propagate();
+    }
     return ret(v, out);
 }
 
@@ -757,6 +798,8 @@ SQInteger thr_getstackinfos(VM *v)
     VM *t = arg(v, 0).as<VM>();
     int level = arg(v, 1).toInt();
     Frame *f = t->frame;
+    if (t->state == SQ_VMSTATE_SUSPENDED && f && f->native)
+        f = f->prev;  // level 0 of a suspended thread is the function that called suspend
     for (int i = 0; f && i < level; i++)
         f = f->prev;
     if (!f)
@@ -766,6 +809,13 @@ SQInteger thr_getstackinfos(VM *v)
     tb->set(str(v->shared, "func"), str(v->shared, frameFunctionName(t, f)));
     tb->set(str(v->shared, "src"), str(v->shared, frameSource(f)));
     tb->set(str(v->shared, "line"), Value::integer(frameLine(f)));
+    Table *locals = newTable(v);
+    Value lv(locals);
+    std::vector<LocalInfo> infos;
+    frameLocals(f, infos);
+    for (auto &l : infos)
+        locals->set(str(v->shared, l.name), l.value);
+    tb->set(str(v->shared, "locals"), lv);
     return ret(v, tv);
 }
 
@@ -811,8 +861,8 @@ SQInteger cls_newmember(VM *v, bool raw)
     Value attrs = nargs(v) > 3 ? arg(v, 3) : Value();
     bool isStatic = nargs(v) > 4 && arg(v, 4).truthy();
     Class *c = self.as<Class>();
-    Value mm;
-    if (!raw && !c->locked && c->members.get(v->shared->metaNames[MT_NEWMEMBER], mm)) {
+    Value mm = c->metas[MT_NEWMEMBER];
+    if (!raw && !c->locked && !mm.isNull()) {
         Value args[4] = {key, val, attrs, Value::boolean(isStatic)}, out;
         if (!call(v, mm, self, args, 4, out))
             return propagate();

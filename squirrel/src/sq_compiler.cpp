@@ -38,10 +38,15 @@ public:
     int errLine = 0, errCol = 0;
 
 private:
+    // Runtime errors report the line where the statement being compiled began, as the reference's
+    // line table does; code placed after a loop body (a for step) takes the body's last statement line.
+    int stmtLine_ = 1;
+    bool keepSemicolon_ = false;  // a do body leaves its ';' unread, so `do x++; while` is refused
+    Value lastConstName_;         // the constant (an enum) the last identifier resolved to
     template <class T> T *node()
     {
         T *n = new T;
-        n->line = lx_.prevTokenLine;
+        n->line = stmtLine_;
         n->pos = ++pos_;
         unit_->nodes.emplace_back(n);
         return n;
@@ -308,6 +313,7 @@ Stmt *Compiler::statement()
         return node<SBlock>();
     }
     int line = lx_.tokenLine;
+    stmtLine_ = line;
     Stmt *s = nullptr;
     switch (tok_) {
     case ';':
@@ -348,7 +354,6 @@ Stmt *Compiler::statement()
         lex();
         auto *t = nodeAt<SThrow>(line);
         t->e = commaExpr();
-        t->line = lx_.prevTokenLine;
         s = t;
         break;
     }
@@ -359,6 +364,10 @@ Stmt *Compiler::statement()
     }
     if (failed_)
         return s;
+    if (keepSemicolon_) {
+        keepSemicolon_ = false;
+        return s;
+    }
     if (prevTok_ != '}' && prevTok_ != ';')
         optionalSemicolon();
     return s;
@@ -417,7 +426,9 @@ Stmt *Compiler::doWhileStatement()
 {
     lex();
     auto *s = node<SDoWhile>();
+    keepSemicolon_ = tok_ != '{';
     s->body = loopBody();
+    keepSemicolon_ = false;
     expect(TK_WHILE);
     expect('(');
     s->cond = commaExpr();
@@ -439,9 +450,13 @@ Stmt *Compiler::forStatement()
     expect(';');
     s->cond = tok_ != ';' ? commaExpr() : nullptr;
     expect(';');
+    size_t stepFrom = unit_->nodes.size();
     s->step = tok_ != ')' ? commaExpr() : nullptr;
+    size_t stepTo = unit_->nodes.size();
     expect(')');
     s->body = loopBody();
+    for (size_t i = stepFrom; i < stepTo; i++)
+        unit_->nodes[i]->line = stmtLine_;
     closeScope(mark);
     return s;
 }
@@ -464,9 +479,9 @@ Stmt *Compiler::foreachStatement()
     size_t mark = fs_->active.size();
     s->key = declare(keyName.isNull() ? name("@INDEX@") : keyName);
     s->val = declare(valName);
-    // the iterator slot stays out of the visible locals, as the reference's reports show
+    // the reference's reports list the iterator slot only when the container is a plain local
     VarDecl *iter = declare(name("@ITERATOR@"));
-    iter->hidden = true;
+    iter->hidden = !dynamic_cast<ELocal *>(s->container);
     s->iterSlot = iter->slot;
     s->body = loopBody();
     closeScope(mark);
@@ -625,12 +640,23 @@ Stmt *Compiler::classStatement()
 {
     lex();
     Target t;
+    bool fromRoot = tok_ == TK_DOUBLE_COLON;
+    if (fromRoot)
+        lex();
     Value first = expectId();
     t.kind = Target::GLOBAL;
     t.name = first;
     Expr *obj = nullptr;
     Value last = first;
     bool nested = false;
+    if (fromRoot) {
+        t.kind = Target::MEMBER;
+        t.obj = node<ERootTable>();
+        t.key = literal(first);
+    } else if (tok_ != '.' && findLocal(fs_, first) >= 0) {
+        fail("cannot create a class in a local with the syntax(class <local>)");
+        return nullptr;
+    }
     while (tok_ == '.' && !failed_) {
         lex();
         Value next = expectId();
@@ -822,7 +848,6 @@ Expr *Compiler::expression()
     a->t = t;
     a->op = op;
     a->rhs = expression();
-    a->line = lx_.prevTokenLine;
     return a;
 }
 
@@ -944,6 +969,9 @@ Expr *Compiler::unary()
             self->slot = 0;
             d->obj = self;
             d->key = literal(gl->name);
+        } else if (auto *r = dynamic_cast<ERoot *>(e)) {
+            d->obj = node<ERootTable>();
+            d->key = literal(r->name);
         } else {
             fail("can't delete an expression");
         }
@@ -1003,6 +1031,18 @@ Expr *Compiler::postfix(Expr *e)
             } else {
                 key = expectId();
             }
+            // members of an enum are constants: resolved here, and unknown ones refused
+            auto *lit = dynamic_cast<ELiteral *>(e);
+            if (lit && lit->v.type() == OT_TABLE && !failed_) {
+                Value v;
+                if (!lit->v.as<Table>()->get(key, v)) {
+                    std::string en = lastConstName_.type() == OT_STRING ? lastConstName_.as<String>()->c_str() : "";
+                    fail("invalid constant [" + en + "." + key.as<String>()->c_str() + "]");
+                    return e;
+                }
+                e = literal(v);
+                break;
+            }
             auto *g = node<EGet>();
             g->obj = e;
             g->key = literal(key);
@@ -1010,14 +1050,15 @@ Expr *Compiler::postfix(Expr *e)
             break;
         }
         case '[': {
-            if (lx_.newlineBefore)
+            if (lx_.newlineBefore) {
+                fail("cannot brake deref/or comma needed after [exp]=exp slot declaration");
                 return e;
+            }
             lex();
             auto *g = node<EGet>();
             g->obj = e;
             g->key = commaExpr();
             expect(']');
-            g->line = lx_.prevTokenLine;
             e = g;
             break;
         }
@@ -1029,6 +1070,8 @@ Expr *Compiler::postfix(Expr *e)
                 c->kind = dynamic_cast<EBase *>(g->obj) ? ECall::BASE_MEMBER : ECall::MEMBER;
             else if (dynamic_cast<EGlobal *>(e))
                 c->kind = ECall::GLOBAL;
+            else if (dynamic_cast<ERoot *>(e))
+                c->kind = ECall::ROOT;
             while (tok_ != ')' && !failed_) {
                 c->args.push_back(expression());
                 if (tok_ == ',') {
@@ -1040,7 +1083,7 @@ Expr *Compiler::postfix(Expr *e)
                 }
             }
             expect(')');
-            c->line = lx_.prevTokenLine;
+            c->line = stmtLine_;
             c->pos = ++pos_;
             e = c;
             break;
@@ -1083,8 +1126,10 @@ Expr *Compiler::identifier(const Value &n)
         return e;
     }
     Value c;
-    if (ss_->consts.type() == OT_TABLE && ss_->consts.as<Table>()->get(n, c))
+    if (ss_->consts.type() == OT_TABLE && ss_->consts.as<Table>()->get(n, c)) {
+        lastConstName_ = n;
         return literal(c);
+    }
     auto *g = node<EGlobal>();
     g->name = n;
     return g;
@@ -1288,7 +1333,7 @@ Expr *Compiler::classBody(Expr *base, Expr *attrs)
             m.val = expression();
         }
         c->members.push_back(m);
-        if (tok_ == ';' || tok_ == ',')
+        if (tok_ == ';')
             lex();
     }
     expect('}');
@@ -1308,11 +1353,16 @@ FuncProto *Compiler::function(const Value &fname, bool lambda)
     fs.proto = p;
     FuncState *saved = fs_;
     fs_ = &fs;
+    int savedLine = stmtLine_;
     p->thisDecl = declare(name("this"));
     expect('(');
     bool defaults = false;
     while (tok_ != ')' && !failed_) {
         if (tok_ == TK_VARPARAMS) {
+            if (defaults) {
+                fail("function with default parameters cannot have variable number of parameters");
+                break;
+            }
             lex();
             p->varargs = true;
             if (tok_ != ')')
@@ -1343,10 +1393,13 @@ FuncProto *Compiler::function(const Value &fname, bool lambda)
     if (p->varargs)
         p->vargvDecl = declare(name("vargv"));
     if (lambda) {
+        // a lambda's body has no statements: all of it reports the line where it ends
+        size_t from = unit_->nodes.size();
         auto *r = node<SReturn>();
         r->e = expression();
-        r->line = lx_.prevTokenLine;
         p->body = r;
+        for (size_t i = from; i < unit_->nodes.size(); i++)
+            unit_->nodes[i]->line = lx_.prevTokenLine;
     } else {
         fs.breakables.clear();
         if (tok_ != '{') {
@@ -1364,6 +1417,7 @@ FuncProto *Compiler::function(const Value &fname, bool lambda)
         p->body = node<SBlock>();
     closeScope(0);
     fs_ = saved;
+    stmtLine_ = savedLine;
     return p;
 }
 

@@ -76,6 +76,7 @@ namespace {
 void switchTo(Fiber *from, Fiber *to)
 {
     current = to == &hostFiber ? nullptr : to;
+    fiberFloor = current ? current->stack + kMargin : nullptr;
 #ifdef SQ_ASAN
     __sanitizer_start_switch_fiber(from->done ? nullptr : &from->asanFake, to->asanBottom, to->asanSize);
 #endif
@@ -194,15 +195,7 @@ void fiberYield()
 
 Fiber *fiberCurrent() { return current; }
 
-bool fiberStackOk()
-{
-    Fiber *f = current;
-    if (!f)
-        return true;
-    char probe = 0;
-    char *here = &probe;
-    __asm__ volatile("" : : "r"(here) : "memory");
-    return here > f->stack + kMargin;
-}
+thread_local char *fiberFloor = nullptr;
+
 
 } // namespace sq

@@ -28,7 +28,21 @@ void fiberResume(Fiber *f);
 // Returns control to whoever resumed the running fiber.
 void fiberYield();
 Fiber *fiberCurrent();
-// True while at least `margin` bytes of the running fiber's stack remain.
-bool fiberStackOk();
+
+// Lowest address the running fiber may reach, its safety margin included; null on the host's stack.
+extern thread_local char *fiberFloor;
+
+// True while at least `margin` bytes of the running fiber's stack remain. Inline: every nested
+// evaluation asks.
+inline bool fiberStackOk()
+{
+    char *floor = fiberFloor;
+    if (!floor)
+        return true;
+    char probe = 0;
+    char *here = &probe;
+    __asm__ volatile("" : : "r"(here) : "memory");
+    return here > floor;
+}
 
 } // namespace sq

@@ -51,6 +51,8 @@ inline void declareSlot(VM *vm, Value &slot, const VarDecl *d, Value v)
 
 bool callClosure(VM *vm, Closure *cl, int base, int nargs, Value &out);
 
+constexpr int kNativeNesting = 99;  // native calls and callbacks nested at once
+
 } // namespace
 
 bool makeClosure(Ctx &c, FuncProto *p, const std::shared_ptr<CompileUnit> &unit, Value &out)
@@ -134,6 +136,12 @@ bool ERoot::eval(Ctx &c, Value &out) const
     return true;
 }
 
+bool ERootTable::eval(Ctx &c, Value &out) const
+{
+    out = c.closure->root;
+    return true;
+}
+
 bool EBase::eval(Ctx &c, Value &out) const
 {
     out = c.closure->base;
@@ -149,6 +157,13 @@ bool EGet::eval(Ctx &c, Value &out) const
     Value o, k;
     if (!obj->eval(c, o) || !key->eval(c, k))
         return false;
+    if (o.type() == OT_ARRAY && k.type() == OT_INTEGER) {  // the common case, without the generic lookup
+        const auto &items = o.as<Array>()->items;
+        if (unsigned(k.i()) < items.size() && items[size_t(k.i())].type() != OT_WEAKREF) {
+            out = items[size_t(k.i())];
+            return true;
+        }
+    }
     if (!get(c.vm, o, k, out))
         return raise(c, this);
     return true;
@@ -178,7 +193,7 @@ bool ECall::prepare(Ctx &c, int &base) const
     } else {
         if (!fn->eval(c, callee))
             return false;
-        self = c.slots[0];
+        self = kind == ROOT ? c.closure->root : c.slots[0];  // ::f() runs with the root table as this
     }
     base = vm->top;
     if (!stackPush(vm, callee) || !stackPush(vm, self)) {
@@ -215,13 +230,29 @@ bool ECall::eval(Ctx &c, Value &out) const
     return true;
 }
 
+// A local or literal operand read in place; anything else evaluated into `tmp`.
+inline const Value *operand(Ctx &c, const Expr *e, Value &tmp)
+{
+    switch (e->simple) {
+    case Expr::LOCAL: return &slotValue(c.slots[static_cast<const ELocal *>(e)->slot]);
+    case Expr::LITERAL: return &static_cast<const ELiteral *>(e)->v;
+    default: return e->eval(c, tmp) ? &tmp : nullptr;
+    }
+}
+
 bool EBinary::eval(Ctx &c, Value &out) const
 {
     if (deepEnough(c, this))
         return false;
-    Value x, y;
-    if (!a->eval(c, x) || !b->eval(c, y))
+    Value ta, tb;
+    // the left operand is read in place only when the right one cannot change it
+    const Value *pa = b->simple != Expr::NOT_SIMPLE ? operand(c, a, ta) : (a->eval(c, ta) ? &ta : nullptr);
+    if (!pa)
         return false;
+    const Value *pb = operand(c, b, tb);
+    if (!pb)
+        return false;
+    const Value &x = *pa, &y = *pb;
     VM *vm = c.vm;
     switch (op) {
     case OP_ADD:
@@ -255,6 +286,26 @@ bool EBinary::eval(Ctx &c, Value &out) const
         }
         return true;
     }
+    case OP_BAND:
+    case OP_BOR:
+    case OP_BXOR:
+    case OP_SHL:
+    case OP_SHR:
+    case OP_USHR:
+        if (x.type() == OT_INTEGER && y.type() == OT_INTEGER) {
+            int u = x.i(), v = y.i();
+            unsigned s = unsigned(v) & 31;
+            switch (op) {
+            case OP_BAND: out = Value::integer(u & v); break;
+            case OP_BOR: out = Value::integer(u | v); break;
+            case OP_BXOR: out = Value::integer(u ^ v); break;
+            case OP_SHL: out = Value::integer(int(unsigned(u) << s)); break;
+            case OP_SHR: out = Value::integer(u >> s); break;
+            default: out = Value::integer(int(unsigned(u) >> s)); break;
+            }
+            return true;
+        }
+        break;
     case OP_EQ: out = Value::boolean(equals(x, y)); return true;
     case OP_NE: out = Value::boolean(!equals(x, y)); return true;
     case OP_IN: {
@@ -439,8 +490,9 @@ bool EAssign::eval(Ctx &c, Value &out) const
             out.as<Closure>()->base = o;
         return writeTarget(c, t, o, k, out, op == A_NEWSLOT, this);
     }
+    // the target is read after the right-hand side, which may have changed it
     Value cur, r;
-    if (!readTarget(c, t, o, k, cur, this) || !rhs->eval(c, r))
+    if (!rhs->eval(c, r) || !readTarget(c, t, o, k, cur, this))
         return false;
     if (!arith(c.vm, op - A_ADD + OP_ADD, cur, r, out))
         return raise(c, this);
@@ -545,8 +597,10 @@ bool EClass::eval(Ctx &c, Value &out) const
         cls->defaults = bc->defaults;
         cls->constructor = bc->constructor;
         cls->udsize = bc->udsize;
-        Value inh;
-        if (bc->members.get(vm->shared->metaNames[MT_INHERITED], inh)) {
+        for (int m = 0; m < MT_COUNT; m++)
+            cls->metas[m] = bc->metas[m];
+        const Value &inh = bc->metas[MT_INHERITED];
+        if (!inh.isNull()) {
             Value r;
             if (!call(vm, inh, out, &at, 1, r))
                 return raise(c, this);
@@ -560,8 +614,8 @@ bool EClass::eval(Ctx &c, Value &out) const
             return false;
         if (v.type() == OT_CLOSURE && !v.as<Closure>()->base.o())
             v.as<Closure>()->base = out;
-        Value mm;
-        if (cls->members.get(vm->shared->metaNames[MT_NEWMEMBER], mm)) {
+        Value mm = cls->metas[MT_NEWMEMBER];
+        if (!mm.isNull()) {
             Value args[4] = {k, v, a, Value::boolean(m.isStatic)}, r;
             if (!call(vm, mm, out, args, 4, r))
                 return raise(c, this);
@@ -711,6 +765,24 @@ Flow SForeach::exec(Ctx &c) const
         Value k, v;
         bool done;
         c.frame->at = this;
+        if (cont.type() == OT_ARRAY && (iter.type() == OT_INTEGER || iter.isNull())) {
+            // arrays step without the generic iteration; same iterator values
+            const auto &items = cont.as<Array>()->items;
+            int n = iter.isNull() ? 0 : iter.i();
+            if (size_t(n) >= items.size())
+                return F_NORMAL;
+            if (items[size_t(n)].type() != OT_WEAKREF) {
+                iter = Value::integer(n + 1);
+                storeSlot(c.slots[key->slot], Value::integer(n));
+                storeSlot(c.slots[val->slot], items[size_t(n)]);
+                Flow f = body->exec(c);
+                if (f == F_BREAK)
+                    return F_NORMAL;
+                if (f != F_NORMAL && f != F_CONTINUE)
+                    return f;
+                continue;
+            }
+        }
         if (!iterate(vm, cont, iter, k, v, done)) {
             if (vm->aborting)
                 return F_ERROR;
@@ -931,7 +1003,11 @@ bool callClosure(VM *vm, Closure *cl, int base, int nargs, Value &out)
                 }
                 continue;
             }
+            // anything but a script function runs with this frame still in place, and its errors are
+            // reported from here, as for an ordinary call
             bool ok = callStack(vm, callee, tb + 1, targs, out);
+            if (!ok)
+                raised(vm);
             vm->frame = frame.prev;
             stackPop(vm, vm->top - base);
             return ok;
@@ -979,7 +1055,9 @@ bool checkParams(VM *vm, NativeClosure *nc, int base, int nargs)
 
 bool callNative(VM *vm, NativeClosure *nc, int base, int nargs, Value &out)
 {
-    if (!fiberStackOk() || vm->nativeDepth > 200)
+    if (vm->nativeDepth >= kNativeNesting - 1)  // a native needs room for the calls it makes back
+        return fail(vm, "Native stack overflow");
+    if (!fiberStackOk())
         return fail(vm, "stack overflow");
     Value keep(nc);
     if (!checkParams(vm, nc, base, nargs))
@@ -1061,6 +1139,15 @@ bool callStack(VM *vm, const Value &fn, int base, int nargs, Value &out)
 
 bool call(VM *vm, const Value &fn, const Value &self, const Value *args, int nargs, Value &out)
 {
+    // natives and metamethods entering the interpreter count against the same nesting limit as
+    // native calls, so runaway metamethod recursion ends quickly with the reference's error
+    if (vm->nativeDepth >= kNativeNesting)
+        return fail(vm, "Native stack overflow");
+    struct Nest {
+        VM *vm;
+        explicit Nest(VM *v) : vm(v) { vm->nativeDepth++; }
+        ~Nest() { vm->nativeDepth--; }
+    } nest(vm);
     int base = vm->top;
     if (!stackPush(vm, self))
         return false;

@@ -322,8 +322,9 @@ SQInteger io_dofile(VM *v)
     Value fn;
     if (!loadFile(v, arg(v, 1).as<String>()->c_str(), printerror, fn))
         return SQ_ERROR;
+    // the file runs as a script of its own: its errors reach the error handler even inside a try
     Value out;
-    if (!call(v, fn, arg(v, 0), nullptr, 0, out))
+    if (!callEntry(v, fn, arg(v, 0), nullptr, 0, out, true))
         return SQ_ERROR;
     stackPush(v, out);
     return 1;

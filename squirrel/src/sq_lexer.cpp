@@ -226,24 +226,25 @@ bool Lexer::readNumber()
         ival = int(v);
         return true;
     }
+    // digits, dots and exponents in any order make one token (1.2.3 reads as 1.2), as in the reference
     bool isFloat = false;
-    while (isDigit(cur()))
-        next();
-    if (cur() == '.') {
-        isFloat = true;
-        next();
-        while (isDigit(cur()))
+    for (;;) {
+        int c = cur();
+        if (isDigit(c)) {
             next();
-    }
-    if (cur() == 'e' || cur() == 'E') {
-        isFloat = true;
-        next();
-        if (cur() == '+' || cur() == '-')
+        } else if (c == '.') {
+            isFloat = true;
             next();
-        if (!isDigit(cur()))
-            return fail("exponent expected");
-        while (isDigit(cur()))
+        } else if (c == 'e' || c == 'E') {
+            isFloat = true;
             next();
+            if (cur() == '+' || cur() == '-')
+                next();
+            if (!isDigit(cur()))
+                return fail("exponent expected");
+        } else {
+            break;
+        }
     }
     std::string text(src_ + start, pos_ - start);
     if (isFloat) {

@@ -13,10 +13,12 @@ enum BinOp {
 
 struct ELiteral : Expr {
     Value v;
+    ELiteral() { simple = LITERAL; }
     bool eval(Ctx &c, Value &out) const override;
 };
 struct ELocal : Expr {
     int slot;
+    ELocal() { simple = LOCAL; }
     bool eval(Ctx &c, Value &out) const override;
 };
 struct EOuter : Expr {
@@ -31,6 +33,9 @@ struct ERoot : Expr {
     Value name;
     bool eval(Ctx &c, Value &out) const override;
 };
+struct ERootTable : Expr {
+    bool eval(Ctx &c, Value &out) const override;
+};
 struct EBase : Expr {
     bool eval(Ctx &c, Value &out) const override;
 };
@@ -40,7 +45,7 @@ struct EGet : Expr {
     bool eval(Ctx &c, Value &out) const override;
 };
 struct ECall : Expr {
-    enum CalleeKind { PLAIN, MEMBER, BASE_MEMBER, GLOBAL };
+    enum CalleeKind { PLAIN, MEMBER, BASE_MEMBER, GLOBAL, ROOT };
     int kind = PLAIN;  // decided by the compiler so the hot path needs no type tests
     Expr *fn;
     std::vector<Expr *> args;

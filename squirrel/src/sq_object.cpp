@@ -363,8 +363,8 @@ WeakRef::~WeakRef()
 
 Value newWeakRef(VM *vm, const Value &v)
 {
-    if (!isRef(v.type()) || v.type() == OT_WEAKREF)
-        return v;
+    if (!isRef(v.type()))
+        return v;  // a weak reference to a weak reference is a new one, held on the first
     Object *o = v.o();
     if (o->weak)
         return Value(o->weak);

@@ -266,6 +266,7 @@ struct Class : Object {
     void *typetag = nullptr;
     SQInteger udsize = 0;
     Value constructor;
+    Value metas[18];  // metamethods by MetaMethod: kept apart from the members, never visible as slots
     Class() : Object(OT_CLASS) {}
 };
 

@@ -44,6 +44,8 @@ bool runThread(VM *caller, VM *t, Value &out)
 
 bool callThread(VM *caller, VM *t, const Value *args, int nargs, Value &out)
 {
+    if (t->state == SQ_VMSTATE_RUNNING)
+        return failValue(caller, Value());  // a running thread (one calling itself) fails with null
     if (t->state != SQ_VMSTATE_IDLE)
         return fail(caller, "wrong status");
     if (t->threadFunc.isNull())

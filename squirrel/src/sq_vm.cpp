@@ -209,8 +209,8 @@ Lookup getImpl(VM *vm, const Value &obj, const Value &key, Value &out, int depth
         }
         if (c->members.get(key, out))
             return weakTarget(out);
-        Value mm;
-        if (c->members.get(vm->shared->metaNames[MT_GET], mm)) {
+        const Value &mm = c->metas[MT_GET];
+        if (!mm.isNull()) {
             Lookup r = callGetMeta(vm, obj, mm, key, out);
             if (r != MISSING)
                 return r;
@@ -315,6 +315,8 @@ bool rawContains(VM *vm, const Value &obj, const Value &key, Value &out)
     return false;
 }
 
+static_assert(MT_COUNT <= int(sizeof(Class::metas) / sizeof(Value)));
+
 bool getMeta(VM *vm, const Value &obj, MetaMethod m, Value &out)
 {
     const Value &name = vm->shared->metaNames[m];
@@ -323,7 +325,13 @@ bool getMeta(VM *vm, const Value &obj, MetaMethod m, Value &out)
         const Value &d = obj.as<Table>()->delegate;
         return d.type() == OT_TABLE && d.as<Table>()->get(name, out);
     }
-    case OT_INSTANCE: return obj.as<Instance>()->klass()->members.get(name, out);
+    case OT_INSTANCE: {
+        const Value &mm = obj.as<Instance>()->klass()->metas[m];
+        if (mm.isNull())
+            return false;
+        out = mm;
+        return true;
+    }
     case OT_USERDATA: {
         const Value &d = obj.as<UserData>()->delegate;
         return d.type() == OT_TABLE && d.as<Table>()->get(name, out);
@@ -422,7 +430,13 @@ bool rawSet(VM *vm, const Value &obj, const Value &key, const Value &val)
         return fail(vm, "null key");
     switch (obj.type()) {
     case OT_TABLE: obj.as<Table>()->set(key, val); return true;
-    case OT_CLASS: return classNewMember(vm, obj.as<Class>(), key, val, Value(), false);
+    case OT_CLASS: {
+        Class *c = obj.as<Class>();
+        bool method = val.type() == OT_CLOSURE || val.type() == OT_NATIVECLOSURE;
+        if (c->locked && !method)
+            return true;  // fields can no longer be added: rawset quietly leaves the class as it is
+        return classNewMember(vm, c, key, val, Value(), false);
+    }
     case OT_INSTANCE: {
         Value idx;
         if (obj.as<Instance>()->klass()->fieldIndex.get(key, idx)) {
@@ -444,6 +458,14 @@ bool classNewMember(VM *vm, Class *c, const Value &key, const Value &val, const 
         return fail(vm, "trying to modify a class that has already been instantiated");
     if (key.isNull())
         return fail(vm, "null cannot be used as index");
+    if (method && key.type() == OT_STRING) {
+        for (int m = 0; m < MT_COUNT; m++) {
+            if (key.o() == vm->shared->metaNames[m].o()) {
+                c->metas[m] = val;
+                return true;
+            }
+        }
+    }
     Value idx;
     if (method || isStatic) {
         if (c->fieldIndex.get(key, idx) && !isStatic) {
@@ -485,15 +507,9 @@ bool newSlot(VM *vm, const Value &obj, const Value &key, const Value &val, bool 
         t->set(key, val);
         return true;
     }
-    case OT_CLASS: {
-        Class *c = obj.as<Class>();
-        Value mm;
-        if (!c->locked && c->members.get(vm->shared->metaNames[MT_NEWMEMBER], mm)) {
-            Value args[4] = {key, val, Value(), Value::boolean(isStatic)}, r;
-            return call(vm, mm, obj, args, 4, r);
-        }
-        return classNewMember(vm, c, key, val, Value(), isStatic);
-    }
+    case OT_CLASS:
+        // _newmember sees the members of a class body and newmember(), not later `<-`
+        return classNewMember(vm, obj.as<Class>(), key, val, Value(), isStatic);
     case OT_INSTANCE: {
         Value mm;
         if (getMeta(vm, obj, MT_NEWSLOT, mm)) {
@@ -717,10 +733,8 @@ bool compare(VM *vm, const Value &a, const Value &b, int &r)
     if (a.type() == b.type()) {
         switch (a.type()) {
         case OT_STRING: {
-            String *x = a.as<String>(), *y = b.as<String>();
-            int c = memcmp(x->c_str(), y->c_str(), size_t(std::min(x->len, y->len)));
-            if (c == 0)
-                c = x->len - y->len;
+            // compared as C strings, up to the first zero byte, as the reference does
+            int c = strcmp(a.as<String>()->c_str(), b.as<String>()->c_str());
             r = c < 0 ? -1 : c > 0 ? 1 : 0;
             return true;
         }
@@ -733,7 +747,7 @@ bool compare(VM *vm, const Value &a, const Value &b, int &r)
                 Value res;
                 if (!call(vm, mm, a, &b, 1, res))
                     return false;
-                if (!res.isNumber())
+                if (res.type() != OT_INTEGER)
                     return fail(vm, "_cmp must return an integer");
                 int v = res.toInt();
                 r = v < 0 ? -1 : v > 0 ? 1 : 0;
@@ -853,13 +867,13 @@ bool iterate(VM *vm, const Value &obj, Value &iter, Value &key, Value &val, bool
     case OT_TABLE:
     case OT_CLASS: {
         Table *t = obj.type() == OT_TABLE ? obj.as<Table>() : &obj.as<Class>()->members;
-        int from = iter.isNull() ? 0 : iter.i() + 1;
+        int from = iter.isNull() ? 0 : iter.i();
         int n = t->next(from);
         if (n < 0) {
             done = true;
             return true;
         }
-        iter = Value::integer(n);
+        iter = Value::integer(n + 1);  // the iterator holds where the next step resumes
         key = t->nodes[n].key;
         val = t->nodes[n].val;
         weakTarget(val);
@@ -867,26 +881,26 @@ bool iterate(VM *vm, const Value &obj, Value &iter, Value &key, Value &val, bool
     }
     case OT_ARRAY: {
         Array *a = obj.as<Array>();
-        int n = iter.isNull() ? 0 : iter.i() + 1;
+        int n = iter.isNull() ? 0 : iter.i();
         if (size_t(n) >= a->items.size()) {
             done = true;
             return true;
         }
-        iter = Value::integer(n);
-        key = iter;
+        iter = Value::integer(n + 1);
+        key = Value::integer(n);
         val = a->items[n];
         weakTarget(val);
         return true;
     }
     case OT_STRING: {
         String *s = obj.as<String>();
-        int n = iter.isNull() ? 0 : iter.i() + 1;
+        int n = iter.isNull() ? 0 : iter.i();
         if (n >= s->len) {
             done = true;
             return true;
         }
-        iter = Value::integer(n);
-        key = iter;
+        iter = Value::integer(n + 1);
+        key = Value::integer(n);
         val = Value::integer((signed char)s->c_str()[n]);
         return true;
     }
@@ -923,7 +937,9 @@ bool iterate(VM *vm, const Value &obj, Value &iter, Value &key, Value &val, bool
         }
         iter = next;
         key = next;
-        return get(vm, obj, next, val);
+        if (!get(vm, obj, next, val))
+            return fail(vm, "_nexti returned an invalid idx");
+        return true;
     }
     default: return fail(vm, "cannot iterate %s", typeName(obj.type()));
     }

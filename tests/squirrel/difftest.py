@@ -78,7 +78,7 @@ class Gen:
             return "(%s %s %s ? %s : %s)" % (a, r.choice(CMP_OPS), b, self.int_atom(), self.int_atom())
         if c == 8 and self.strs:
             return "%s.len()" % r.choice(self.strs)
-        return "(-%s)" % a if r.random() < 0.5 else "(~%s)" % a
+        return "(-(%s))" % a if r.random() < 0.5 else "(~%s)" % a
 
     def float_expr(self, depth=2):
         r = self.r
@@ -238,7 +238,7 @@ class Gen:
         self.emit("local %s = %s(%s);" % (c, mk, step))
         self.pr('%s() + " " + %s(10) + " " + %s()' % (c, c, c))
         if r.random() < 0.4:
-            self.emit("local b%s = function(x) { return this.base + x; }.bindenv({ base = %s });" % (c, self.int_atom()))
+            self.emit("local b%s = (function(x) { return this.offset + x; }).bindenv({ offset = %s });" % (c, self.int_atom()))
             self.pr("b%s(%s)" % (c, self.int_atom()))
 
     def stmt_class(self):
@@ -342,11 +342,37 @@ class Gen:
             self.pr("(%s).tostring()" % r.choice(ops))
         self.emit('try { print(%s.slice(2, 100) + "\\n"); } catch (e) { print("slice: " + e + "\\n"); }' % s)
 
+    def stmt_sort(self):
+        r = self.r
+        a = self.fresh("sorted")
+        self.emit("local %s = [%s];" % (a, ", ".join(str(r.randrange(-5, 6)) for _ in range(r.randrange(0, 9)))))
+        cmp = r.choice(["a <=> b", "b <=> a", "(a % 3) <=> (b % 3)", "a > b ? 1 : a < b ? -1 : 0", "0"])
+        self.emit('{ local calls = 0; %s.sort(function(a, b) { calls++; return %s; });' % (a, cmp))
+        self.emit('  foreach (x in %s) print(x + " "); print("| " + calls + "\\n"); }' % a)
+
+    def stmt_thread(self):
+        r = self.r
+        t = self.fresh("thr")
+        self.emit("local %s = newthread(function(a) { local b = suspend(a + 1); local c = suspend(b * %s); return c; });" % (t, self.int_atom()))
+        self.emit('print(%s.call(%s) + " " + %s.getstatus() + "\\n");' % (t, self.int_atom(), t))
+        self.emit('print(%s.wakeup(%s) + " " + %s.wakeup("end") + " " + %s.getstatus() + "\\n");' % (t, self.int_atom(), t, t))
+
+    def stmt_report(self):
+        r = self.r
+        fn = self.fresh("failing")
+        self.emit("function %s(p, q) {" % fn)
+        self.emit("    local f = %s, s = %s;" % (self.float_expr(1), self.str_expr(1)))
+        self.emit("    return p + q.%s;" % r.choice(["nosuch", "len()", "tofloat()"]))
+        self.emit("}")
+        self.emit("%s.pcall(this, %s, %s);" % (fn, self.int_atom(), r.choice(["null", "{}", '"txt"', "[1]"])))
+        self.emit("try { %s.call(this, %s, {}); } catch (e) print(\"call: \" + e + \"\\n\");" % (fn, self.int_atom()))
+
     def program(self):
         r = self.r
         kinds = [self.stmt_locals, self.stmt_locals, self.stmt_compound, self.stmt_print, self.stmt_array,
                  self.stmt_table, self.stmt_function, self.stmt_closure, self.stmt_class,
-                 self.stmt_generator, self.stmt_error, self.stmt_loop, self.stmt_string]
+                 self.stmt_generator, self.stmt_error, self.stmt_loop, self.stmt_string, self.stmt_sort,
+                 self.stmt_thread, self.stmt_report]
         for _ in range(r.randrange(4, 14)):
             r.choice(kinds)()
         if r.random() < 0.2:
