@@ -17,11 +17,15 @@ constexpr BoardEntry kBoards[] = {
     {18, "Jaleco SS88006", make_ss88006},
     {33, "Taito TC0190", make_taito_tc0190},
     {48, "Taito TC0690", make_taito_tc0190},
+    {67, "Sunsoft-3", make_sunsoft3},
     {68, "Sunsoft-4", make_sunsoft4},
     {69, "Sunsoft FME-7", make_fme7},
     {80, "Taito X1-005", make_taito_x1005},
+    {89, "Sunsoft-2 (Sunsoft-3 board)", make_sunsoft2_chr},
+    {93, "Sunsoft-2 (Sunsoft-3R board)", make_sunsoft2},
     {159, "Bandai LZ93D50 + X24C01", make_bandai_24c01},
     {184, "Sunsoft-1", make_sunsoft1},
+    {207, "Taito X1-005 (CIRAM from CHR A17)", make_taito_x1005_ciram},
 };
 
 }  // namespace

@@ -98,6 +98,10 @@ std::unique_ptr<Mapper> make_taito_tc0190(BoardGeometry geometry);
 std::unique_ptr<Mapper> make_taito_x1005(BoardGeometry geometry);
 std::unique_ptr<Mapper> make_sunsoft4(BoardGeometry geometry);
 std::unique_ptr<Mapper> make_sunsoft1(BoardGeometry geometry);
+std::unique_ptr<Mapper> make_sunsoft2(BoardGeometry geometry);
+std::unique_ptr<Mapper> make_sunsoft2_chr(BoardGeometry geometry);
+std::unique_ptr<Mapper> make_sunsoft3(BoardGeometry geometry);
+std::unique_ptr<Mapper> make_taito_x1005_ciram(BoardGeometry geometry);
 
 struct BoardEntry {
     int mapper;

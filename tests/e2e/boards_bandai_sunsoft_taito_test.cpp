@@ -36,13 +36,48 @@ const DumpCase kDumpCases[] = {
     {"taito_x1005_128k", {80, 128 * K, 128 * K, false, 8 * K}},
     {"sunsoft1_32k", {184, 32 * K, 32 * K, false, 32 * K}},
     {"sunsoft1_16k", {184, 16 * K, 16 * K, false, 16 * K}},
+    {"sunsoft3_128k", {67, 128 * K, 128 * K, false, 16 * K}},
+    {"sunsoft2_chr_rom_128k", {89, 128 * K, 128 * K, false, 16 * K}},
+    {"sunsoft2_chr_rom_64k", {89, 128 * K, 64 * K, false, 16 * K}},
+    {"sunsoft2_chr_ram", {93, 128 * K, 0, false, 16 * K}},
+    {"taito_x1005_ciram_128k", {207, 128 * K, 128 * K, true, 8 * K}},
 };
+
+constexpr int kSunsoft2Chr = 89;
+
+// The Sunsoft-2 latch takes PRG and CHR bank bits in one value, CHR banks 8-15
+// with bit 7 set, and meets the ROM on the bus: as a game does, the fixed bank
+// keeps a table of the values it writes. The harness's images hold only
+// bytes below $80.
+QByteArray image_of(const GameImage& game, unsigned seed)
+{
+    QByteArray image = game_image(game, seed);
+    if (game.mapper == kSunsoft2Chr)
+        for (int i = 0; i < 16; ++i)
+            image[16 + game.prg_size - 0x1000 + i] = static_cast<char>(0x80 | i);
+    return image;
+}
 
 class DumpBoard : public Boards, public ::testing::WithParamInterface<DumpCase> {};
 
+// As expect_byte_exact_dumps, with the images above.
 TEST_P(DumpBoard, ByteExactUnderEveryPowerOnState)
 {
-    expect_byte_exact_dumps(*this, GetParam());
+    const GameImage& game = GetParam().game;
+    for (const unsigned seed : kSeeds) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        const QByteArray image = image_of(game, seed * 7919 + game.mapper);
+        ASSERT_TRUE(write_bytes(path("game.nes"), image));
+        DevsimMount device(DevsimOptions{path("game.nes").toStdString(), "", {"--seed", std::to_string(seed)}});
+        ASSERT_TRUE(device.ok()) << device.error();
+        const CliRun dump = cli(device, {"dump", "--mapper", QString::number(game.mapper), "--prg",
+                                         size_word(game.prg_size), "--chr", size_word(game.chr_size), path("dump.nes")});
+        ASSERT_EQ(dump.exit_code, 0) << dump.out.toStdString() << device.log();
+        const QByteArray dumped = read_bytes(path("dump.nes"));
+        ASSERT_EQ(dumped.size(), image.size());
+        EXPECT_TRUE(dumped.mid(16) == image.mid(16)) << "the dump differs from the cartridge";
+        EXPECT_EQ(device.log().find("refused a read"), std::string::npos) << device.log();
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(BandaiSunsoftTaito, DumpBoard, ::testing::ValuesIn(kDumpCases), dump_case_name);
@@ -52,7 +87,7 @@ TEST_F(Boards, BandaiSunsoftTaitoScriptsMeasureTheirSizes)
     for (const DumpCase& c : kDumpCases) {
         SCOPED_TRACE(c.name);
         const GameImage& game = c.game;
-        ASSERT_TRUE(write_bytes(path("measure.nes"), game_image(game, 77)));
+        ASSERT_TRUE(write_bytes(path("measure.nes"), image_of(game, 77)));
         DevsimMount device(DevsimOptions{path("measure.nes").toStdString(), "", {"--seed", "9"}});
         ASSERT_TRUE(device.ok()) << device.error();
         set_device_override(device.path());
@@ -86,6 +121,7 @@ const SaveCase kSaveCases[] = {
     {"sunsoft_fme7_8k", {69, 256 * K, 256 * K, true, 8 * K, 0}, 8 * K},
     {"taito_x1005_internal_128", {80, 128 * K, 128 * K, true, 8 * K, 0}, 128, 0x10},
     {"taito_x1005_internal_ines", {80, 128 * K, 128 * K, true, 8 * K}, 128},
+    {"taito_x1005_ciram_internal", {207, 128 * K, 128 * K, true, 8 * K}, 128},
 };
 
 QByteArray save_image(const SaveCase& c, unsigned seed)
