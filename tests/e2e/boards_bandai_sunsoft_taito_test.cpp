@@ -224,6 +224,11 @@ TEST_F(Boards, BandaiFcgHasNoSaveToRead)
 // The EEPROM model on its own: the acknowledge, the write cycle, the page.
 class Eeprom24C02 : public ::testing::Test {
 protected:
+    explicit Eeprom24C02(devsim::EepromKind kind = devsim::EepromKind::C24C02)
+        : lsb_first_(kind == devsim::EepromKind::X24C01), chip_(kind)
+    {
+    }
+
     void SetUp() override
     {
         chip_.attach(&bytes_);
@@ -246,8 +251,8 @@ protected:
     // True when the chip pulled SDA low on the acknowledge clock.
     bool send(std::uint8_t value)
     {
-        for (int i = 7; i >= 0; --i) {
-            const bool bit = (value >> i) & 1;
+        for (int n = 0; n < 8; ++n) {
+            const bool bit = (value >> (lsb_first_ ? n : 7 - n)) & 1;
             lines(false, bit);
             lines(true, bit);
             lines(false, bit);
@@ -264,7 +269,8 @@ protected:
         for (int i = 0; i < 8; ++i) {
             lines(false, true);
             lines(true, true);
-            value = static_cast<std::uint8_t>((value << 1) | (chip_.output() ? 1 : 0));
+            if (chip_.output())
+                value = static_cast<std::uint8_t>(value | (1 << (lsb_first_ ? i : 7 - i)));
         }
         lines(false, !ack);
         lines(true, !ack);
@@ -272,8 +278,9 @@ protected:
         return value;
     }
 
+    bool lsb_first_;
     std::vector<std::uint8_t> bytes_ = std::vector<std::uint8_t>(256, 0);
-    devsim::SerialEeprom chip_{devsim::EepromKind::C24C02};
+    devsim::SerialEeprom chip_;
 };
 
 TEST_F(Eeprom24C02, AcknowledgesOnlyItsOwnAddressAndIsDeafDuringTheWriteCycle)
@@ -318,6 +325,38 @@ TEST_F(Eeprom24C02, ARepeatedStartAbandonsAPageThatHadNoStop)
     EXPECT_EQ(receive(false), 0x00);
     stop();
     EXPECT_EQ(bytes_[0], 0);
+}
+
+class EepromX24C01 : public Eeprom24C02 {
+protected:
+    EepromX24C01() : Eeprom24C02(devsim::EepromKind::X24C01) { bytes_.resize(128); }
+};
+
+// No control byte: the first byte is the word address and R/W, lowest bit
+// first; pages of four bytes.
+TEST_F(EepromX24C01, TakesTheAddressInTheFirstByteAndWritesFourBytePages)
+{
+    start();
+    ASSERT_TRUE(send(0x05));  // address 5, write
+    for (std::uint8_t i = 0; i < 5; ++i)
+        ASSERT_TRUE(send(static_cast<std::uint8_t>(0xB0 + i)));
+    stop();
+    // Five bytes from address 5 in the page 4-7: the fourth wraps onto 4, the fifth onto 5.
+    EXPECT_EQ(bytes_[3], 0x00);
+    EXPECT_EQ(bytes_[4], 0xB3);
+    EXPECT_EQ(bytes_[5], 0xB4);
+    EXPECT_EQ(bytes_[6], 0xB1);
+    EXPECT_EQ(bytes_[7], 0xB2);
+    EXPECT_EQ(bytes_[8], 0x00);
+    start();
+    EXPECT_FALSE(send(0x80 | 0x07)) << "busy with the write cycle";
+    start();
+    EXPECT_FALSE(send(0x80 | 0x07));
+    start();
+    ASSERT_TRUE(send(0x80 | 0x07));  // address 7, read
+    EXPECT_EQ(receive(true), 0xB2);
+    EXPECT_EQ(receive(false), 0x00);
+    stop();
 }
 
 }  // namespace

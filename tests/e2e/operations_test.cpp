@@ -185,14 +185,15 @@ TEST_F(Operations, FlashThenDumpReturnsTheImage)
 
 TEST_F(Operations, FlashLooksForTheScriptOfTheImagesMapper)
 {
+    // Mapper 255: a number no script serves.
     std::vector<std::uint8_t> image(16 + 16384, 0);
-    const std::uint8_t header[] = {'N', 'E', 'S', 0x1A, 1, 0, 0x20, 0x10};
+    const std::uint8_t header[] = {'N', 'E', 'S', 0x1A, 1, 0, 0xF0, 0xF0};
     std::copy(std::begin(header), std::end(header), image.begin());
-    write_file(path("m18.nes"), image);
+    write_file(path("m255.nes"), image);
 
-    EXPECT_EQ(tab.press(&MainTab::push_write_flash, path("m18.nes")), -1);
-    EXPECT_EQ(tab.panel().getMmcType(), 18);
-    EXPECT_TRUE(tab.console_text().contains("Not exists script file :\n" + tab.appDir() + "/mapper/18.nut"));
+    EXPECT_EQ(tab.press(&MainTab::push_write_flash, path("m255.nes")), -1);
+    EXPECT_EQ(tab.panel().getMmcType(), 255);
+    EXPECT_TRUE(tab.console_text().contains("Not exists script file :\n" + tab.appDir() + "/mapper/255.nut"));
 }
 
 struct ScriptFault {
