@@ -21,6 +21,7 @@ constexpr BoardEntry kBoards[] = {
     {68, "Sunsoft-4", make_sunsoft4},
     {69, "Sunsoft FME-7", make_fme7},
     {80, "Taito X1-005", make_taito_x1005},
+    {82, "Taito X1-017", make_taito_x1017},
     {89, "Sunsoft-2 (Sunsoft-3 board)", make_sunsoft2_chr},
     {93, "Sunsoft-2 (Sunsoft-3R board)", make_sunsoft2},
     {159, "Bandai LZ93D50 + X24C01", make_bandai_24c01},

@@ -102,6 +102,7 @@ std::unique_ptr<Mapper> make_sunsoft2(BoardGeometry geometry);
 std::unique_ptr<Mapper> make_sunsoft2_chr(BoardGeometry geometry);
 std::unique_ptr<Mapper> make_sunsoft3(BoardGeometry geometry);
 std::unique_ptr<Mapper> make_taito_x1005_ciram(BoardGeometry geometry);
+std::unique_ptr<Mapper> make_taito_x1017(BoardGeometry geometry);
 
 struct BoardEntry {
     int mapper;

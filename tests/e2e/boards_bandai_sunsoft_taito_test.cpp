@@ -37,6 +37,8 @@ const DumpCase kDumpCases[] = {
     {"sunsoft1_32k", {184, 32 * K, 32 * K, false, 32 * K}},
     {"sunsoft1_16k", {184, 16 * K, 16 * K, false, 16 * K}},
     {"sunsoft3_128k", {67, 128 * K, 128 * K, false, 16 * K}},
+    {"taito_x1017_256k", {82, 256 * K, 256 * K, true, 8 * K}},
+    {"taito_x1017_128k", {82, 128 * K, 128 * K, false, 8 * K}},
     {"sunsoft2_chr_rom_128k", {89, 128 * K, 128 * K, false, 16 * K}},
     {"sunsoft2_chr_rom_64k", {89, 128 * K, 64 * K, false, 16 * K}},
     {"sunsoft2_chr_ram", {93, 128 * K, 0, false, 16 * K}},
@@ -122,6 +124,7 @@ const SaveCase kSaveCases[] = {
     {"taito_x1005_internal_128", {80, 128 * K, 128 * K, true, 8 * K, 0}, 128, 0x10},
     {"taito_x1005_internal_ines", {80, 128 * K, 128 * K, true, 8 * K}, 128},
     {"taito_x1005_ciram_internal", {207, 128 * K, 128 * K, true, 8 * K}, 128},
+    {"taito_x1017_internal_5k", {82, 256 * K, 128 * K, true, 8 * K}, 5 * K},
 };
 
 QByteArray save_image(const SaveCase& c, unsigned seed)
