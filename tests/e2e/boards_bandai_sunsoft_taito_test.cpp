@@ -211,17 +211,43 @@ TEST_P(SaveKind, AWriteThatDoesNotReadBackFailsAndKeepsTheBackup)
 INSTANTIATE_TEST_SUITE_P(BandaiSunsoftTaito, SaveKind, ::testing::ValuesIn(kSaveCases),
                          [](const ::testing::TestParamInfo<SaveCase>& info) { return std::string(info.param.name); });
 
-// A board without save memory refuses a save job instead of reporting
-// whatever the bus shows as a save.
-TEST_F(Boards, BandaiFcgHasNoSaveToRead)
+struct RefusedJob {
+    const char* name;
+    GameImage game;
+    QStringList arguments;  // the job and its settings; the output file is added
+    const char* message;
+};
+
+// Jobs the cartridge cannot serve fail and say why, instead of reporting
+// whatever the bus shows.
+TEST_F(Boards, BandaiSunsoftTaitoScriptsRefuseWhatTheBoardCannotServe)
 {
-    ASSERT_TRUE(write_bytes(path("fcg.nes"), game_image({16, 128 * K, 128 * K, false, 16 * K, kFcgSubmapper}, 4)));
-    DevsimMount device(DevsimOptions{path("fcg.nes").toStdString(), "", {}});
-    ASSERT_TRUE(device.ok()) << device.error();
-    const CliRun read = cli(device, {"read-ram", path("fcg.sav"), "--mapper", "16", "--ram", "256B"});
-    EXPECT_EQ(read.exit_code, 1);
-    EXPECT_TRUE(read.out.contains("FCG-1/2 chip, which has no save memory")) << read.out.toStdString();
-    EXPECT_FALSE(QFile::exists(path("fcg.sav")));
+    const RefusedJob cases[] = {
+        {"fcg_has_no_save", {16, 128 * K, 128 * K, false, 16 * K, kFcgSubmapper},
+         {"read-ram", "--mapper", "16", "--ram", "256B"}, "FCG-1/2 chip, which has no save memory"},
+        {"24c02_save_is_256_bytes", {16, 128 * K, 128 * K, true, 16 * K, kLz93d50Submapper},
+         {"read-ram", "--mapper", "16", "--ram", "8K"}, "256-byte 24C02 EEPROM: choose that RAM size"},
+        {"lz93d50_without_eeprom", {16, 128 * K, 128 * K, false, 16 * K, kLz93d50Submapper},
+         {"read-ram", "--mapper", "16", "--ram", "256B"}, "the 24C02 EEPROM does not answer"},
+        {"no_bank_moves", {16, 16 * K, 128 * K, false, 16 * K, kLz93d50Submapper},
+         {"dump", "--mapper", "16", "--prg", "16K", "--chr", "128K"},
+         "no Bandai FCG registers answer at $6000 or $8000"},
+        {"x1005_save_is_128_bytes", {80, 128 * K, 128 * K, true, 8 * K}, {"read-ram", "--mapper", "80", "--ram", "8K"},
+         "128 bytes of RAM inside the chip: choose 128B"},
+    };
+    for (const RefusedJob& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(path("out.bin"));
+        ASSERT_TRUE(write_bytes(path("refused.nes"), game_image(c.game, 4)));
+        DevsimMount device(DevsimOptions{path("refused.nes").toStdString(), "", {}});
+        ASSERT_TRUE(device.ok()) << device.error();
+        QStringList arguments = c.arguments;
+        arguments.insert(1, path("out.bin"));
+        const CliRun run = cli(device, arguments);
+        EXPECT_EQ(run.exit_code, 1);
+        EXPECT_TRUE(run.out.contains(c.message)) << run.out.toStdString();
+        EXPECT_FALSE(QFile::exists(path("out.bin")));
+    }
 }
 
 // The EEPROM model on its own: the acknowledge, the write cycle, the page.
