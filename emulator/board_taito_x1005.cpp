@@ -5,6 +5,9 @@
 // $7EFE/F the 8 KiB PRG banks at $8000/$A000/$C000; the last 8 KiB is fixed
 // at $E000. The chip holds 128 bytes of RAM at $7F00, again at $7F80, read and
 // written only while the enable register holds $A3. Nothing is defined at power-on.
+// Mapper 207 wires the chip's CHR A17 output to the nametable select (CIRAM
+// A10) instead: bit 7 of a CHR bank number does not reach the CHR ROM, which
+// holds at most 128 KiB there.
 #include <array>
 
 #include "emulator/mapper.h"
@@ -22,7 +25,10 @@ constexpr int kFirstPrgRegister = 10;
 
 class TaitoX1005 : public Mapper {
 public:
-    explicit TaitoX1005(BoardGeometry geometry) : prg_banks_(geometry.prg_size / kPrgBank8k) {}
+    TaitoX1005(BoardGeometry geometry, std::uint8_t chr_bank_bits)
+        : prg_banks_(geometry.prg_size / kPrgBank8k), chr_bank_bits_(chr_bank_bits)
+    {
+    }
 
     void power_on(PowerOnState& state) override
     {
@@ -53,8 +59,9 @@ public:
     std::uint32_t chr_offset(std::uint16_t address) const override
     {
         if (address < kChrBank4k)
-            return (registers_[address / kChrBank2k] & ~1u) * kChrBank1k + (address & (kChrBank2k - 1));
-        return registers_[2 + (address - kChrBank4k) / kChrBank1k] * kChrBank1k + (address & (kChrBank1k - 1));
+            return (registers_[address / kChrBank2k] & chr_bank_bits_ & ~1u) * kChrBank1k + (address & (kChrBank2k - 1));
+        return (registers_[2 + (address - kChrBank4k) / kChrBank1k] & chr_bank_bits_) * kChrBank1k +
+               (address & (kChrBank1k - 1));
     }
 
     std::optional<std::uint32_t> ram_offset(std::uint16_t address) const override
@@ -69,6 +76,7 @@ public:
 
 private:
     std::uint32_t prg_banks_;
+    std::uint8_t chr_bank_bits_;
     std::array<std::uint8_t, 16> registers_{};
 };
 
@@ -76,7 +84,12 @@ private:
 
 std::unique_ptr<Mapper> make_taito_x1005(BoardGeometry geometry)
 {
-    return std::make_unique<TaitoX1005>(geometry);
+    return std::make_unique<TaitoX1005>(geometry, 0xFF);
+}
+
+std::unique_ptr<Mapper> make_taito_x1005_ciram(BoardGeometry geometry)
+{
+    return std::make_unique<TaitoX1005>(geometry, 0x7F);
 }
 
 }  // namespace ziriri::devsim

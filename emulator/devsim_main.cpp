@@ -31,7 +31,7 @@ constexpr char kUsage[] =
     "Runs in the foreground; SIGINT, SIGTERM or 'fusermount3 -u MOUNTPOINT' unmount it.\n"
     "\n"
     "Cartridge:\n"
-    "  --image PATH          iNES image in the slot (mappers 0, 1, 2, 3, 4, 7)\n"
+    "  --image PATH          iNES or NES 2.0 image in the slot (a mapper of the README's board table)\n"
     "  --board NAME          flash board instead of a mask-ROM board: flash-nrom, flash-mmc3 or flash-unrom512\n"
     "                        (blank chips unless --image gives their contents)\n"
     "  --prg-size BYTES      flash PRG chip size (K and M suffixes allowed)\n"

@@ -175,6 +175,11 @@ std::unique_ptr<Mapper> make_un1rom(BoardGeometry geometry);
 std::unique_ptr<Mapper> make_oeka_kids(BoardGeometry geometry);
 std::unique_ptr<Mapper> make_tams1(BoardGeometry geometry);
 std::unique_ptr<Mapper> make_unrom180(BoardGeometry geometry);
+std::unique_ptr<Mapper> make_sunsoft2(BoardGeometry geometry);
+std::unique_ptr<Mapper> make_sunsoft2_chr(BoardGeometry geometry);
+std::unique_ptr<Mapper> make_sunsoft3(BoardGeometry geometry);
+std::unique_ptr<Mapper> make_taito_x1005_ciram(BoardGeometry geometry);
+std::unique_ptr<Mapper> make_taito_x1017(BoardGeometry geometry);
 
 struct BoardEntry {
     int mapper;

@@ -139,7 +139,10 @@ function chr_size(d)
 const SCL = 0x20;
 const SDA = 0x40;
 const RELEASE = 0x80;
-const EEPROM_DATA = 0x6000;
+// SDA is read at $7000: where nothing drives bit 4 (no EEPROM on the board),
+// the open bus there is the address's high byte, $70, whose bit 4 is set, so
+// an absent chip never seems to acknowledge; at $6000 it would.
+const EEPROM_DATA = 0x7000;
 const SDA_BIT = 0x10;
 const WRITE_PAGE = 4;
 const POLL_LIMIT = 64;

@@ -36,13 +36,50 @@ const DumpCase kDumpCases[] = {
     {"taito_x1005_128k", {80, 128 * K, 128 * K, false, 8 * K}},
     {"sunsoft1_32k", {184, 32 * K, 32 * K, false, 32 * K}},
     {"sunsoft1_16k", {184, 16 * K, 16 * K, false, 16 * K}},
+    {"sunsoft3_128k", {67, 128 * K, 128 * K, false, 16 * K}},
+    {"taito_x1017_256k", {82, 256 * K, 256 * K, true, 8 * K}},
+    {"taito_x1017_128k", {82, 128 * K, 128 * K, false, 8 * K}},
+    {"sunsoft2_chr_rom_128k", {89, 128 * K, 128 * K, false, 16 * K}},
+    {"sunsoft2_chr_rom_64k", {89, 128 * K, 64 * K, false, 16 * K}},
+    {"sunsoft2_chr_ram", {93, 128 * K, 0, false, 16 * K}},
+    {"taito_x1005_ciram_128k", {207, 128 * K, 128 * K, true, 8 * K}},
 };
+
+constexpr int kSunsoft2Chr = 89;
+
+// The Sunsoft-2 latch takes PRG and CHR bank bits in one value, CHR banks 8-15
+// with bit 7 set, and meets the ROM on the bus: as a game does, the fixed bank
+// keeps a table of the values it writes. The harness's images hold only
+// bytes below $80.
+QByteArray image_of(const GameImage& game, unsigned seed)
+{
+    QByteArray image = game_image(game, seed);
+    if (game.mapper == kSunsoft2Chr)
+        for (int i = 0; i < 16; ++i)
+            image[16 + game.prg_size - 0x1000 + i] = static_cast<char>(0x80 | i);
+    return image;
+}
 
 class DumpBoard : public Boards, public ::testing::WithParamInterface<DumpCase> {};
 
+// As expect_byte_exact_dumps, with the images above.
 TEST_P(DumpBoard, ByteExactUnderEveryPowerOnState)
 {
-    expect_byte_exact_dumps(*this, GetParam());
+    const GameImage& game = GetParam().game;
+    for (const unsigned seed : kSeeds) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        const QByteArray image = image_of(game, seed * 7919 + game.mapper);
+        ASSERT_TRUE(write_bytes(path("game.nes"), image));
+        DevsimMount device(DevsimOptions{path("game.nes").toStdString(), "", {"--seed", std::to_string(seed)}});
+        ASSERT_TRUE(device.ok()) << device.error();
+        const CliRun dump = cli(device, {"dump", "--mapper", QString::number(game.mapper), "--prg",
+                                         size_word(game.prg_size), "--chr", size_word(game.chr_size), path("dump.nes")});
+        ASSERT_EQ(dump.exit_code, 0) << dump.out.toStdString() << device.log();
+        const QByteArray dumped = read_bytes(path("dump.nes"));
+        ASSERT_EQ(dumped.size(), image.size());
+        EXPECT_TRUE(dumped.mid(16) == image.mid(16)) << "the dump differs from the cartridge";
+        EXPECT_EQ(device.log().find("refused a read"), std::string::npos) << device.log();
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(BandaiSunsoftTaito, DumpBoard, ::testing::ValuesIn(kDumpCases), dump_case_name);
@@ -52,7 +89,7 @@ TEST_F(Boards, BandaiSunsoftTaitoScriptsMeasureTheirSizes)
     for (const DumpCase& c : kDumpCases) {
         SCOPED_TRACE(c.name);
         const GameImage& game = c.game;
-        ASSERT_TRUE(write_bytes(path("measure.nes"), game_image(game, 77)));
+        ASSERT_TRUE(write_bytes(path("measure.nes"), image_of(game, 77)));
         DevsimMount device(DevsimOptions{path("measure.nes").toStdString(), "", {"--seed", "9"}});
         ASSERT_TRUE(device.ok()) << device.error();
         set_device_override(device.path());
@@ -86,6 +123,8 @@ const SaveCase kSaveCases[] = {
     {"sunsoft_fme7_8k", {69, 256 * K, 256 * K, true, 8 * K, 0}, 8 * K},
     {"taito_x1005_internal_128", {80, 128 * K, 128 * K, true, 8 * K, 0}, 128, 0x10},
     {"taito_x1005_internal_ines", {80, 128 * K, 128 * K, true, 8 * K}, 128},
+    {"taito_x1005_ciram_internal", {207, 128 * K, 128 * K, true, 8 * K}, 128},
+    {"taito_x1017_internal_5k", {82, 256 * K, 128 * K, true, 8 * K}, 5 * K},
 };
 
 QByteArray save_image(const SaveCase& c, unsigned seed)
@@ -172,22 +211,51 @@ TEST_P(SaveKind, AWriteThatDoesNotReadBackFailsAndKeepsTheBackup)
 INSTANTIATE_TEST_SUITE_P(BandaiSunsoftTaito, SaveKind, ::testing::ValuesIn(kSaveCases),
                          [](const ::testing::TestParamInfo<SaveCase>& info) { return std::string(info.param.name); });
 
-// A board without save memory refuses a save job instead of reporting
-// whatever the bus shows as a save.
-TEST_F(Boards, BandaiFcgHasNoSaveToRead)
+struct RefusedJob {
+    const char* name;
+    GameImage game;
+    QStringList arguments;  // the job and its settings; the output file is added
+    const char* message;
+};
+
+// Jobs the cartridge cannot serve fail and say why, instead of reporting
+// whatever the bus shows.
+TEST_F(Boards, BandaiSunsoftTaitoScriptsRefuseWhatTheBoardCannotServe)
 {
-    ASSERT_TRUE(write_bytes(path("fcg.nes"), game_image({16, 128 * K, 128 * K, false, 16 * K, kFcgSubmapper}, 4)));
-    DevsimMount device(DevsimOptions{path("fcg.nes").toStdString(), "", {}});
-    ASSERT_TRUE(device.ok()) << device.error();
-    const CliRun read = cli(device, {"read-ram", path("fcg.sav"), "--mapper", "16", "--ram", "256B"});
-    EXPECT_EQ(read.exit_code, 1);
-    EXPECT_TRUE(read.out.contains("FCG-1/2 chip, which has no save memory")) << read.out.toStdString();
-    EXPECT_FALSE(QFile::exists(path("fcg.sav")));
+    const RefusedJob cases[] = {
+        {"fcg_has_no_save", {16, 128 * K, 128 * K, false, 16 * K, kFcgSubmapper},
+         {"read-ram", "--mapper", "16", "--ram", "256B"}, "FCG-1/2 chip, which has no save memory"},
+        {"lz93d50_without_eeprom", {16, 128 * K, 128 * K, false, 16 * K, kLz93d50Submapper},
+         {"read-ram", "--mapper", "16", "--ram", "256B"}, "the 24C02 EEPROM does not answer"},
+        {"no_bank_moves", {16, 16 * K, 128 * K, false, 16 * K, kLz93d50Submapper},
+         {"dump", "--mapper", "16", "--prg", "16K", "--chr", "128K"},
+         "no Bandai FCG registers answer at $6000 or $8000"},
+        {"24c02_save_is_not_128_bytes", {16, 128 * K, 128 * K, true, 16 * K, kLz93d50Submapper},
+         {"read-ram", "--mapper", "16", "--ram", "128B"}, "256-byte 24C02 EEPROM: choose that RAM size"},
+    };
+    for (const RefusedJob& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(path("out.bin"));
+        ASSERT_TRUE(write_bytes(path("refused.nes"), game_image(c.game, 4)));
+        DevsimMount device(DevsimOptions{path("refused.nes").toStdString(), "", {}});
+        ASSERT_TRUE(device.ok()) << device.error();
+        QStringList arguments = c.arguments;
+        arguments.insert(1, path("out.bin"));
+        const CliRun run = cli(device, arguments);
+        EXPECT_EQ(run.exit_code, 1);
+        EXPECT_TRUE(run.out.contains(c.message)) << run.out.toStdString();
+        EXPECT_FALSE(QFile::exists(path("out.bin")));
+    }
 }
 
 // The EEPROM model on its own: the acknowledge, the write cycle, the page.
 class Eeprom24C02 : public ::testing::Test {
 protected:
+    explicit Eeprom24C02(devsim::EepromKind kind = devsim::EepromKind::C24C02)
+        : lsb_first_(kind == devsim::EepromKind::X24C01), chip_(kind)
+    {
+    }
+
     void SetUp() override
     {
         chip_.attach(&bytes_);
@@ -210,8 +278,8 @@ protected:
     // True when the chip pulled SDA low on the acknowledge clock.
     bool send(std::uint8_t value)
     {
-        for (int i = 7; i >= 0; --i) {
-            const bool bit = (value >> i) & 1;
+        for (int n = 0; n < 8; ++n) {
+            const bool bit = (value >> (lsb_first_ ? n : 7 - n)) & 1;
             lines(false, bit);
             lines(true, bit);
             lines(false, bit);
@@ -228,7 +296,8 @@ protected:
         for (int i = 0; i < 8; ++i) {
             lines(false, true);
             lines(true, true);
-            value = static_cast<std::uint8_t>((value << 1) | (chip_.output() ? 1 : 0));
+            if (chip_.output())
+                value = static_cast<std::uint8_t>(value | (1 << (lsb_first_ ? i : 7 - i)));
         }
         lines(false, !ack);
         lines(true, !ack);
@@ -236,8 +305,9 @@ protected:
         return value;
     }
 
+    bool lsb_first_;
     std::vector<std::uint8_t> bytes_ = std::vector<std::uint8_t>(256, 0);
-    devsim::SerialEeprom chip_{devsim::EepromKind::C24C02};
+    devsim::SerialEeprom chip_;
 };
 
 TEST_F(Eeprom24C02, AcknowledgesOnlyItsOwnAddressAndIsDeafDuringTheWriteCycle)
@@ -282,6 +352,38 @@ TEST_F(Eeprom24C02, ARepeatedStartAbandonsAPageThatHadNoStop)
     EXPECT_EQ(receive(false), 0x00);
     stop();
     EXPECT_EQ(bytes_[0], 0);
+}
+
+class EepromX24C01 : public Eeprom24C02 {
+protected:
+    EepromX24C01() : Eeprom24C02(devsim::EepromKind::X24C01) { bytes_.resize(128); }
+};
+
+// No control byte: the first byte is the word address and R/W, lowest bit
+// first; pages of four bytes.
+TEST_F(EepromX24C01, TakesTheAddressInTheFirstByteAndWritesFourBytePages)
+{
+    start();
+    ASSERT_TRUE(send(0x05));  // address 5, write
+    for (std::uint8_t i = 0; i < 5; ++i)
+        ASSERT_TRUE(send(static_cast<std::uint8_t>(0xB0 + i)));
+    stop();
+    // Five bytes from address 5 in the page 4-7: the fourth wraps onto 4, the fifth onto 5.
+    EXPECT_EQ(bytes_[3], 0x00);
+    EXPECT_EQ(bytes_[4], 0xB3);
+    EXPECT_EQ(bytes_[5], 0xB4);
+    EXPECT_EQ(bytes_[6], 0xB1);
+    EXPECT_EQ(bytes_[7], 0xB2);
+    EXPECT_EQ(bytes_[8], 0x00);
+    start();
+    EXPECT_FALSE(send(0x80 | 0x07)) << "busy with the write cycle";
+    start();
+    EXPECT_FALSE(send(0x80 | 0x07));
+    start();
+    ASSERT_TRUE(send(0x80 | 0x07));  // address 7, read
+    EXPECT_EQ(receive(true), 0xB2);
+    EXPECT_EQ(receive(false), 0x00);
+    stop();
 }
 
 }  // namespace

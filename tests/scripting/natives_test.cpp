@@ -314,6 +314,58 @@ TEST(NativeTransfers, ExactFitIsAllowed)
     EXPECT_EQ(job.worker().prg_pos, 0x100);
 }
 
+// Saves kept behind a serial line come one byte at a time: a read job stores
+// each, a write job fetches each; neither reaches the device by itself.
+TEST(NativeSaveBytes, StoreAndFetchMoveOneByteAndStopAtTheEnd)
+{
+    {
+        FakeDeviceScope fake;
+        ScriptJob job(ReadRam, 3);
+        const ScriptRun run = run_call(job, "ram_store(d, 0x1A5); ram_store(d, 7); ram_store(d, -1); ram_store(d, 1)");
+        EXPECT_EQ(raised(run), "transfer passes the end of the buffer");
+        EXPECT_EQ(job.worker().prg_pos, 3);
+        EXPECT_EQ(job.worker().buffer[0], 0xA5);
+        EXPECT_EQ(job.worker().buffer[1], 7);
+        EXPECT_EQ(job.worker().buffer[2], 0xFF);
+        ASSERT_EQ(run.progress.size(), 3u);
+        EXPECT_EQ(run.progress[2], std::make_pair(3, 3));
+        EXPECT_TRUE(script_calls(fake.device()).empty());
+    }
+    {
+        FakeDeviceScope fake;
+        ScriptJob job(WriteRam, 2);
+        job.worker().buffer[0] = 0x80;
+        job.worker().buffer[1] = 0x3C;
+        const ScriptRun run = run_call(job, "print(\"got \" + ram_fetch(d)); print(\"got \" + ram_fetch(d)); ram_fetch(d)");
+        EXPECT_TRUE(run.log.contains("got 128"));
+        EXPECT_TRUE(run.log.contains("got 60"));
+        EXPECT_EQ(raised(run), "transfer passes the end of the buffer");
+        EXPECT_EQ(job.worker().prg_pos, 2);
+        EXPECT_TRUE(script_calls(fake.device()).empty());
+    }
+}
+
+TEST(NativeSaveBytes, RefusedCallsMoveNothing)
+{
+    const RefusalCase cases[] = {
+        {ReadRam, "ram_store(d)", "argument number error"},
+        {ReadRam, "ram_store(d, 1.5)", "argument type error"},
+        {ReadRam, "ram_store(\"d\", 1)", "1st argument must be d (userpointer)"},
+        {WriteRam, "ram_fetch(null)", "1st argument must be d (userpointer)"},
+        {ReadRam, "ram_fetch(d)", "the index 'ram_fetch' does not exist"},
+        {WriteRam, "ram_store(d, 1)", "the index 'ram_store' does not exist"},
+    };
+    for (const RefusalCase& c : cases) {
+        SCOPED_TRACE(c.call);
+        FakeDeviceScope fake;
+        ScriptJob job(c.kind, 0x10);
+        const ScriptRun run = run_call(job, c.call);
+        EXPECT_EQ(raised(run), c.message);
+        EXPECT_EQ(job.worker().prg_pos, 0);
+        EXPECT_TRUE(run.progress.empty());
+    }
+}
+
 TEST(NativeWrites, PairsAreGatheredUpToEight)
 {
     struct Case {
