@@ -59,6 +59,12 @@ TEST_P(DumpNamcoKonami, ByteExactUnderEveryPowerOnState)
     expect_byte_exact_dumps(*this, GetParam());
 }
 
+// Only the mapper number given: the script finds the wiring and measures the sizes.
+TEST_P(DumpNamcoKonami, ByteExactWithMeasuredSizes)
+{
+    expect_byte_exact_dumps(*this, GetParam(), Sizes::Measured);
+}
+
 INSTANTIATE_TEST_SUITE_P(NamcoKonami, DumpNamcoKonami, ::testing::ValuesIn(kDumpCases), dump_case_name);
 
 // A game whose sizes the user does not know still dumps whole, on every wiring.
