@@ -50,14 +50,22 @@ std::unique_ptr<Cartridge> Cartridge::from_image(const InesImage& image, std::st
     cart->battery_ = image.battery;
     const std::size_t work = image.nes2 ? image.prg_ram : 0;
     const std::size_t nvram = image.nes2 ? image.prg_nvram : (image.battery ? ram_size(image) : 0);
-    const std::size_t ram = work + nvram;
+    std::size_t ram = work + nvram;
     cart->nvram_offset_ = work;
     cart->nvram_size_ = image.battery ? nvram : 0;
     const std::size_t chr_ram = image.nes2 && image.chr_ram ? image.chr_ram : kChrRamSize;
     const BoardGeometry geometry{static_cast<std::uint32_t>(image.prg.size()),
                                  static_cast<std::uint32_t>(image.chr.empty() ? chr_ram : image.chr.size()),
-                                 image.chr.empty(), static_cast<std::uint32_t>(ram), image.submapper};
+                                 image.chr.empty(), static_cast<std::uint32_t>(ram), image.submapper,
+                                 static_cast<std::uint32_t>(work)};
     cart->mapper_ = board->make(geometry);
+    // A board with save memory of its own (a serial EEPROM) carries exactly
+    // that much, whatever else the header says.
+    if (const std::uint32_t own = cart->mapper_->own_nvram_size(); own && image.battery) {
+        cart->nvram_offset_ = 0;
+        cart->nvram_size_ = own;
+        ram = own;
+    }
     cart->prg_ = std::make_unique<RomChip>(image.prg);
     cart->chr_is_ram_ = image.chr.empty();
     if (cart->chr_is_ram_)
@@ -70,6 +78,8 @@ std::unique_ptr<Cartridge> Cartridge::from_image(const InesImage& image, std::st
     // A NES 2.0 header with the battery bit and no PRG-NVRAM: the battery
     // keeps the chip's own RAM.
     cart->nvram_in_chip_ = image.battery && image.nes2 && nvram == 0 && !cart->chip_ram_.empty();
+    if (cart->mapper_->own_nvram_size() && image.battery)
+        cart->mapper_->attach_nvram(&cart->ram_);
     PowerOnState zero;
     cart->power_on(zero);
     return cart;
@@ -130,6 +140,11 @@ void Cartridge::power_on(PowerOnState& state)
     chr_->power_on();
 }
 
+void Cartridge::fault_nth_store(long long n)
+{
+    mapper_->fault_nth_store(n);
+}
+
 void Cartridge::begin_burst()
 {
     prg_->begin_burst();
@@ -138,8 +153,13 @@ void Cartridge::begin_burst()
 
 std::uint8_t Cartridge::cpu_read(std::uint16_t address)
 {
-    if (address >= kCpuRegisterBase)
+    if (address >= kCpuRegisterBase) {
+        // RAM mapped into ROM space: an offset past the RAM means a chip the
+        // board does not carry, and the bus stays open.
+        if (const std::optional<std::uint32_t> offset = mapper_->ram_offset(address))
+            return *offset < ram_.size() ? ram_[*offset] : cpu_open_bus(address);
         return prg_->read(mapper_->prg_offset(address));
+    }
     if (address < kCpuExpansionBase)
         return cpu_open_bus(address);
     if (const std::optional<std::uint32_t> at = mapper_->chip_ram_access(address, false))
@@ -156,7 +176,13 @@ std::uint8_t Cartridge::ppu_read(std::uint16_t address)
 {
     if (address >= kPpuChrEnd || !mapper_->chr_driven(address))
         return kOpenBus;
-    return chr_->read(mapper_->chr_offset(address));
+    // A disabled CHR chip leaves the bus floating; it then holds the low byte
+    // of the address the PPU put out on the shared address/data lines.
+    if (!mapper_->chr_enabled())
+        return static_cast<std::uint8_t>(address);
+    const std::uint8_t value = chr_->read(mapper_->chr_offset(address));
+    mapper_->chr_read_done(address);
+    return value;
 }
 
 WriteEffect Cartridge::cpu_write(std::uint16_t address, std::uint8_t value)
@@ -174,8 +200,11 @@ WriteEffect Cartridge::cpu_write(std::uint16_t address, std::uint8_t value)
         mapper_->write_register(address, value);
         return WriteEffect::Command;
     }
+    mapper_->snoop_write(address, value);
     const std::optional<std::uint32_t> offset = mapper_->ram_offset(address);
     if (!offset || ram_.empty() || !mapper_->ram_writable_at(address))
+        return WriteEffect::Ignored;
+    if (address >= kCpuRegisterBase && *offset >= ram_.size())
         return WriteEffect::Ignored;
     last_store_ = &ram_[*offset % ram_.size()];
     *last_store_ = value;

@@ -62,6 +62,9 @@ public:
     // The device's Init does not do this; only inserting the cartridge does.
     void power_on(PowerOnState& state);
     void begin_burst();
+    // Save memory the board writes through its own logic (a serial EEPROM)
+    // stores its n-th byte wrong (read-back tests).
+    void fault_nth_store(long long n);
 
     std::uint8_t cpu_read(std::uint16_t address);
     std::uint8_t ppu_read(std::uint16_t address);

@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 #include <random>
+#include <vector>
 
 namespace ziriri::devsim {
 
@@ -28,6 +29,9 @@ struct BoardGeometry {
     std::uint32_t ram_size = 0;
     // NES 2.0 submapper: which wiring of a mapper number (0 when not stated).
     int submapper = 0;
+    // The part of ram_size that is work RAM without a battery (NES 2.0 PRG-RAM);
+    // the cartridge keeps it in front of the battery RAM.
+    std::uint32_t work_ram_size = 0;
 };
 
 // What the hardware leaves undefined at power-on: random bytes from a seed, so
@@ -63,8 +67,9 @@ public:
     // False where the board puts something other than its CHR chip on the PPU
     // bus (the console's nametable RAM, absent on a reader): the bus is open.
     virtual bool chr_driven(std::uint16_t) const { return true; }
-    // Offset into the board's PRG RAM of CPU address 0x6000-0x7FFF, or nothing
-    // while the RAM is disabled or absent there.
+    // Offset into the board's PRG RAM of a CPU address, or nothing while the RAM
+    // is disabled or absent there. Boards that can map RAM into 0x8000-0xFFFF
+    // (MMC5) answer for those addresses too; the ROM answers where they do not.
     virtual std::optional<std::uint32_t> ram_offset(std::uint16_t address) const
     {
         if (address < kCpuRamBase || address >= kCpuRamEnd || !ram_readable())
@@ -72,6 +77,14 @@ public:
         return address - kCpuRamBase;
     }
     virtual bool ram_readable() const { return true; }
+    // A CPU write the board does not decode as a register still passes its
+    // pins: NINA-001's registers sit on top of its RAM and take those writes too.
+    virtual void snoop_write(std::uint16_t, std::uint8_t) {}
+    // After the PPU has read a CHR byte: boards that watch the pattern fetches
+    // (MMC2/MMC4 latches) change banks here.
+    virtual void chr_read_done(std::uint16_t) {}
+    // False while the board keeps the CHR chip off the PPU bus (mapper 185).
+    virtual bool chr_enabled() const { return true; }
     virtual bool ram_writable() const { return ram_readable(); }
     // Boards that guard parts of the window apart judge each address.
     virtual bool ram_writable_at(std::uint16_t) const { return ram_writable(); }
@@ -83,6 +96,13 @@ public:
     // The chip RAM byte a CPU read or write at address reaches, or nothing. A
     // port that steps its own address moves on with each call.
     virtual std::optional<std::uint32_t> chip_ram_access(std::uint16_t, bool /*write*/) { return std::nullopt; }
+    // Save memory the board carries in place of PRG RAM, reached through its
+    // own logic (a serial EEPROM): its size in bytes when the header names a
+    // battery, or 0. The cartridge then hands the bytes over with attach_nvram.
+    virtual std::uint32_t own_nvram_size() const { return 0; }
+    virtual void attach_nvram(std::vector<std::uint8_t>*) {}
+    // The n-th byte such memory stores (from 1) is stored wrong (read-back tests).
+    virtual void fault_nth_store(long long) {}
 };
 
 // One file a board: board_<name>.cpp defines its make function.
@@ -91,6 +111,7 @@ std::unique_ptr<Mapper> make_mmc1(BoardGeometry geometry);
 std::unique_ptr<Mapper> make_uxrom(BoardGeometry geometry);
 std::unique_ptr<Mapper> make_cnrom(BoardGeometry geometry);
 std::unique_ptr<Mapper> make_mmc3(BoardGeometry geometry);
+std::unique_ptr<Mapper> make_mmc5(BoardGeometry geometry);
 std::unique_ptr<Mapper> make_axrom(BoardGeometry geometry);
 std::unique_ptr<Mapper> make_namco108(BoardGeometry geometry);
 std::unique_ptr<Mapper> make_namco3446(BoardGeometry geometry);
@@ -104,6 +125,31 @@ std::unique_ptr<Mapper> make_vrc2_22(BoardGeometry geometry);
 std::unique_ptr<Mapper> make_vrc2_4_23(BoardGeometry geometry);
 std::unique_ptr<Mapper> make_vrc2_4_25(BoardGeometry geometry);
 std::unique_ptr<Mapper> make_vrc1(BoardGeometry geometry);
+std::unique_ptr<Mapper> make_bandai_fcg(BoardGeometry geometry);
+std::unique_ptr<Mapper> make_bandai_24c01(BoardGeometry geometry);
+std::unique_ptr<Mapper> make_ss88006(BoardGeometry geometry);
+std::unique_ptr<Mapper> make_fme7(BoardGeometry geometry);
+std::unique_ptr<Mapper> make_taito_tc0190(BoardGeometry geometry);
+std::unique_ptr<Mapper> make_taito_x1005(BoardGeometry geometry);
+std::unique_ptr<Mapper> make_sunsoft4(BoardGeometry geometry);
+std::unique_ptr<Mapper> make_sunsoft1(BoardGeometry geometry);
+std::unique_ptr<Mapper> make_mmc2(BoardGeometry geometry);
+std::unique_ptr<Mapper> make_mmc4(BoardGeometry geometry);
+std::unique_ptr<Mapper> make_color_dreams(BoardGeometry geometry);
+std::unique_ptr<Mapper> make_g101(BoardGeometry geometry);
+std::unique_ptr<Mapper> make_bnrom_nina001(BoardGeometry geometry);
+std::unique_ptr<Mapper> make_gxrom(BoardGeometry geometry);
+std::unique_ptr<Mapper> make_74x161_fixed_mirroring(BoardGeometry geometry);
+std::unique_ptr<Mapper> make_jf17(BoardGeometry geometry);
+std::unique_ptr<Mapper> make_irem_78(BoardGeometry geometry);
+std::unique_ptr<Mapper> make_nina03(BoardGeometry geometry);
+std::unique_ptr<Mapper> make_jf13(BoardGeometry geometry);
+std::unique_ptr<Mapper> make_j87(BoardGeometry geometry);
+std::unique_ptr<Mapper> make_jf19(BoardGeometry geometry);
+std::unique_ptr<Mapper> make_jf11(BoardGeometry geometry);
+std::unique_ptr<Mapper> make_sa008(BoardGeometry geometry);
+std::unique_ptr<Mapper> make_74x161_one_screen(BoardGeometry geometry);
+std::unique_ptr<Mapper> make_cnrom_protected(BoardGeometry geometry);
 
 struct BoardEntry {
     int mapper;

@@ -1,0 +1,87 @@
+// Mapper 140: Jaleco JF-11 and JF-14 boards, up to 128 KiB PRG in 32 KiB banks
+// and up to 128 KiB CHR in 8 KiB banks: J87's register at $6000-$7FFF, bits in
+// order, with GNROM-like PRG banking added: bits 4-5 PRG, bits 0-3 CHR. The
+// register sits below the ROM (no bus conflict, no save RAM). No bank is
+// fixed and the register powers on undefined: every job sets it.
+
+board <- { name = "Jaleco JF-11/14", prg_max = 0x20000, chr_max = 0x20000, ram_max = 0 };
+
+const REG_BANK = 0x6000;
+const PRG_WINDOW = 0x8000;
+const PRG_BANK_SIZE = 0x8000;
+const CHR_WINDOW = 0x0000;
+const CHR_BANK_SIZE = 0x2000;
+
+function select_banks(d, prg, chr)
+{
+    cpu_write(d, REG_BANK, (prg << 4) | chr);
+}
+
+function cpu_dump(d, size, crc)
+{
+    if (size > board.prg_max)
+        throw "JF-11/14 boards hold at most 128 KiB of PRG";
+    for (local bank = 0; bank * PRG_BANK_SIZE < size; bank++) {
+        select_banks(d, bank, 0);
+        cpu_read(d, PRG_WINDOW, PRG_BANK_SIZE);
+    }
+}
+
+function ppu_dump(d, size, crc)
+{
+    if (size > board.chr_max)
+        throw "JF-11/14 boards hold at most 128 KiB of CHR";
+    for (local bank = 0; bank * CHR_BANK_SIZE < size; bank++) {
+        select_banks(d, 0, bank);
+        ppu_read(d, CHR_WINDOW, CHR_BANK_SIZE);
+    }
+}
+
+// Size detection: bank n shows bank 0 again once n passes the chip's size
+// (the unwired address lines wrap). Two samples a bank, at its start and in
+// its middle, and the check of bank 2n-1 against bank n-1, keep a game whose
+// banks repeat some data from being cut short.
+const SAMPLE = 0x100;
+
+function same_samples(a, b)
+{
+    foreach (i, part in a) {
+        local other = b[i];
+        foreach (j, byte in part)
+            if (byte != other[j])
+                return false;
+    }
+    return true;
+}
+
+function count_banks(d, sample, max_banks)
+{
+    local first = sample(d, 0);
+    for (local n = 1; n < max_banks; n *= 2) {
+        if (same_samples(sample(d, n), first) && same_samples(sample(d, 2 * n - 1), sample(d, n - 1)))
+            return n;
+    }
+    return max_banks;
+}
+
+function prg_sample(d, bank)
+{
+    select_banks(d, bank, 0);
+    return [cpu_peek(d, PRG_WINDOW, SAMPLE), cpu_peek(d, PRG_WINDOW + PRG_BANK_SIZE / 2, SAMPLE)];
+}
+
+function chr_sample(d, bank)
+{
+    select_banks(d, 0, bank);
+    return [ppu_peek(d, CHR_WINDOW, SAMPLE), ppu_peek(d, CHR_WINDOW + CHR_BANK_SIZE / 2, SAMPLE)];
+}
+
+function prg_size(d)
+{
+    return count_banks(d, prg_sample, board.prg_max / PRG_BANK_SIZE) * PRG_BANK_SIZE;
+}
+
+function chr_size(d)
+{
+    return count_banks(d, chr_sample, board.chr_max / CHR_BANK_SIZE) * CHR_BANK_SIZE;
+}

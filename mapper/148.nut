@@ -1,0 +1,104 @@
+// Mapper 148: Sachen SA-008-A and Tengen 800008 boards, up to 64 KiB PRG in
+// 32 KiB banks and up to 64 KiB CHR in 8 KiB banks. A latch in ROM space:
+// bit 3 selects the PRG bank, bits 0-2 the CHR bank. Tengen's board decodes
+// all of $8000-$FFFF, Sachen's only $8000-$9FFF; a write in $8000-$9FFF
+// reaches both, so the script looks there first. No bank is fixed and the
+// latch powers on undefined: every job sets it.
+// The latch has no register of its own: while the CPU writes, the ROM drives
+// the same data bus and the latch takes the AND of both. The ROM byte that
+// matters is the one in the bank showing at the moment of the write, so each
+// value goes to an address found in the current bank, the lowest one first.
+
+board <- { name = "Sachen SA-008-A / Tengen 800008", prg_max = 0x10000, chr_max = 0x10000, ram_max = 0 };
+
+const PRG_WINDOW = 0x8000;
+const PRG_BANK_SIZE = 0x8000;
+const BUS_END = 0x10000;
+const CHR_WINDOW = 0x0000;
+const CHR_BANK_SIZE = 0x2000;
+const SEARCH_STEP = 0x200;
+
+// An address in [start, end) whose ROM byte lets value through unchanged.
+function latch_address(d, start, end, value)
+{
+    for (local block = start; block < end; block += SEARCH_STEP) {
+        foreach (i, byte in cpu_peek(d, block, SEARCH_STEP))
+            if ((byte & value) == value)
+                return block + i;
+    }
+    throw "bus conflict: no ROM byte lets bank " + value + " through, so this board cannot be switched safely";
+}
+function select_banks(d, prg, chr)
+{
+    local value = (prg << 3) | chr;
+    cpu_write(d, latch_address(d, PRG_WINDOW, BUS_END, value), value);
+}
+
+function cpu_dump(d, size, crc)
+{
+    if (size > board.prg_max)
+        throw "SA-008-A boards hold at most 64 KiB of PRG";
+    for (local bank = 0; bank * PRG_BANK_SIZE < size; bank++) {
+        select_banks(d, bank, 0);
+        cpu_read(d, PRG_WINDOW, PRG_BANK_SIZE);
+    }
+}
+
+function ppu_dump(d, size, crc)
+{
+    if (size > board.chr_max)
+        throw "SA-008-A boards hold at most 64 KiB of CHR";
+    for (local bank = 0; bank * CHR_BANK_SIZE < size; bank++) {
+        select_banks(d, 0, bank);
+        ppu_read(d, CHR_WINDOW, CHR_BANK_SIZE);
+    }
+}
+
+// Size detection: bank n shows bank 0 again once n passes the chip's size
+// (the unwired address lines wrap). Two samples a bank, at its start and in
+// its middle, and the check of bank 2n-1 against bank n-1, keep a game whose
+// banks repeat some data from being cut short.
+const SAMPLE = 0x100;
+
+function same_samples(a, b)
+{
+    foreach (i, part in a) {
+        local other = b[i];
+        foreach (j, byte in part)
+            if (byte != other[j])
+                return false;
+    }
+    return true;
+}
+
+function count_banks(d, sample, max_banks)
+{
+    local first = sample(d, 0);
+    for (local n = 1; n < max_banks; n *= 2) {
+        if (same_samples(sample(d, n), first) && same_samples(sample(d, 2 * n - 1), sample(d, n - 1)))
+            return n;
+    }
+    return max_banks;
+}
+
+function prg_sample(d, bank)
+{
+    select_banks(d, bank, 0);
+    return [cpu_peek(d, PRG_WINDOW, SAMPLE), cpu_peek(d, PRG_WINDOW + PRG_BANK_SIZE / 2, SAMPLE)];
+}
+
+function chr_sample(d, bank)
+{
+    select_banks(d, 0, bank);
+    return [ppu_peek(d, CHR_WINDOW, SAMPLE), ppu_peek(d, CHR_WINDOW + CHR_BANK_SIZE / 2, SAMPLE)];
+}
+
+function prg_size(d)
+{
+    return count_banks(d, prg_sample, board.prg_max / PRG_BANK_SIZE) * PRG_BANK_SIZE;
+}
+
+function chr_size(d)
+{
+    return count_banks(d, chr_sample, board.chr_max / CHR_BANK_SIZE) * CHR_BANK_SIZE;
+}

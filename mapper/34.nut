@@ -1,0 +1,119 @@
+// Mapper 34: two unrelated boards share the number, and the script serves both
+// without being told which one it has.
+// BNROM: a latch anywhere in $8000-$FFFF selects a 32 KiB PRG bank (up to
+// 128 KiB), with bus conflicts; CHR-RAM.
+// NINA-001/002: 8 KiB of RAM at $6000-$7FFF with three registers on top of its
+// last bytes: $7FFD the 32 KiB PRG bank (up to 128 KiB on NINA-002), $7FFE and
+// $7FFF the 4 KiB CHR banks at PPU $0000 and $1000 (up to 64 KiB CHR-ROM).
+// Each board ignores the other's registers (BNROM has nothing at $6000-$7FFF,
+// NINA decodes nothing in ROM space), so a PRG bank is selected through both:
+// $7FFD first, then the BNROM latch at an address whose ROM byte in the bank
+// now showing lets the value through. CHR-ROM exists only on NINA boards.
+// No bank is fixed and every register powers on undefined.
+
+board <- { name = "BNROM / NINA-001", prg_max = 0x20000, chr_max = 0x10000, ram_max = 0 };
+
+const REG_NINA_PRG = 0x7FFD;
+const REG_NINA_CHR_0 = 0x7FFE;
+const REG_NINA_CHR_1 = 0x7FFF;
+const PRG_WINDOW = 0x8000;
+const PRG_BANK_SIZE = 0x8000;
+const BUS_END = 0x10000;
+const CHR_WINDOW = 0x0000;
+const CHR_BANK_SIZE = 0x2000;
+const SEARCH_STEP = 0x200;
+
+// An address in [start, end) whose ROM byte lets value through unchanged.
+function latch_address(d, start, end, value)
+{
+    for (local block = start; block < end; block += SEARCH_STEP) {
+        foreach (i, byte in cpu_peek(d, block, SEARCH_STEP))
+            if ((byte & value) == value)
+                return block + i;
+    }
+    throw "bus conflict: no ROM byte lets bank " + value + " through, so this board cannot be switched safely";
+}
+
+function select_prg(d, bank)
+{
+    cpu_write(d, REG_NINA_PRG, bank);
+    cpu_write(d, latch_address(d, PRG_WINDOW, BUS_END, bank), bank);
+}
+
+// 8 KiB of CHR through NINA's two 4 KiB banks.
+function select_chr(d, bank)
+{
+    cpu_write(d, REG_NINA_CHR_0, bank * 2, REG_NINA_CHR_1, bank * 2 + 1);
+}
+
+function cpu_dump(d, size, crc)
+{
+    if (size > board.prg_max)
+        throw "BNROM and NINA-001/002 boards hold at most 128 KiB of PRG";
+    for (local bank = 0; bank * PRG_BANK_SIZE < size; bank++) {
+        select_prg(d, bank);
+        cpu_read(d, PRG_WINDOW, PRG_BANK_SIZE);
+    }
+}
+
+function ppu_dump(d, size, crc)
+{
+    if (size > board.chr_max)
+        throw "NINA-001/002 boards hold at most 64 KiB of CHR";
+    for (local bank = 0; bank * CHR_BANK_SIZE < size; bank++) {
+        select_chr(d, bank);
+        ppu_read(d, CHR_WINDOW, CHR_BANK_SIZE);
+    }
+}
+
+// Size detection: bank n shows bank 0 again once n passes the chip's size
+// (the unwired address lines wrap). Two samples a bank, at its start and in
+// its middle, and the check of bank 2n-1 against bank n-1, keep a game whose
+// banks repeat some data from being cut short.
+const SAMPLE = 0x100;
+
+function same_samples(a, b)
+{
+    foreach (i, part in a) {
+        local other = b[i];
+        foreach (j, byte in part)
+            if (byte != other[j])
+                return false;
+    }
+    return true;
+}
+
+function count_banks(d, sample, max_banks)
+{
+    local first = sample(d, 0);
+    for (local n = 1; n < max_banks; n *= 2) {
+        if (same_samples(sample(d, n), first) && same_samples(sample(d, 2 * n - 1), sample(d, n - 1)))
+            return n;
+    }
+    return max_banks;
+}
+
+function prg_sample(d, bank)
+{
+    select_prg(d, bank);
+    return [cpu_peek(d, PRG_WINDOW, SAMPLE), cpu_peek(d, PRG_WINDOW + PRG_BANK_SIZE / 2, SAMPLE)];
+}
+
+function chr_sample(d, bank)
+{
+    select_chr(d, bank);
+    return [ppu_peek(d, CHR_WINDOW, SAMPLE), ppu_peek(d, CHR_WINDOW + CHR_BANK_SIZE / 2, SAMPLE)];
+}
+
+function prg_size(d)
+{
+    return count_banks(d, prg_sample, board.prg_max / PRG_BANK_SIZE) * PRG_BANK_SIZE;
+}
+
+// CHR that does not move with NINA's registers is BNROM's CHR-RAM, which a
+// dump leaves out.
+function chr_size(d)
+{
+    local size = count_banks(d, chr_sample, board.chr_max / CHR_BANK_SIZE) * CHR_BANK_SIZE;
+    return size <= CHR_BANK_SIZE ? 0 : size;
+}

@@ -1,0 +1,110 @@
+// Mapper 72: Jaleco JF-17, up to 128 KiB PRG in 16 KiB banks and up to
+// 128 KiB CHR in 8 KiB banks. The bank at $8000 switches; the last bank stays
+// at $C000.
+// A 74161 takes the top four data bits of a write anywhere in $8000-$FFFF;
+// its bit 7 output clocks the PRG bank latch and bit 6 the CHR bank latch,
+// and each latch loads the low four data bits when its clock goes from 0 to
+// 1. So a bank is set by writing 0 first and then the clock bit with the
+// bank number. Bits 4-5 drive the speech chip and stay 0 (held in reset).
+// Every write meets the ROM on the data bus and the latch takes the AND of
+// both, so each value goes to an address where the fixed bank holds a byte
+// with all of its bits set.
+
+board <- { name = "Jaleco JF-17", prg_max = 0x20000, chr_max = 0x20000, ram_max = 0 };
+
+const PRG_WINDOW = 0x8000;
+const PRG_BANK_SIZE = 0x4000;
+const FIXED_BANK = 0xC000;
+const FIXED_END = 0x10000;
+const CHR_WINDOW = 0x0000;
+const CHR_BANK_SIZE = 0x2000;
+const PRG_CLOCK = 0x80;
+const CHR_CLOCK = 0x40;
+const SEARCH_STEP = 0x200;
+
+// An address in [start, end) whose ROM byte lets value through unchanged.
+function latch_address(d, start, end, value)
+{
+    for (local block = start; block < end; block += SEARCH_STEP) {
+        foreach (i, byte in cpu_peek(d, block, SEARCH_STEP))
+            if ((byte & value) == value)
+                return block + i;
+    }
+    throw "bus conflict: no ROM byte lets bank " + value + " through, so this board cannot be switched safely";
+}
+
+function clock_in(d, clock, bank)
+{
+    local value = clock | bank;
+    cpu_write(d, latch_address(d, FIXED_BANK, FIXED_END, 0), 0);
+    cpu_write(d, latch_address(d, FIXED_BANK, FIXED_END, value), value);
+}
+
+function cpu_dump(d, size, crc)
+{
+    if (size > board.prg_max)
+        throw "this board holds at most " + board.prg_max / 1024 + " KiB of PRG";
+    for (local bank = 0; bank * PRG_BANK_SIZE < size; bank++) {
+        clock_in(d, PRG_CLOCK, bank);
+        cpu_read(d, PRG_WINDOW, PRG_BANK_SIZE);
+    }
+}
+
+function ppu_dump(d, size, crc)
+{
+    if (size > board.chr_max)
+        throw "this board holds at most 128 KiB of CHR";
+    for (local bank = 0; bank * CHR_BANK_SIZE < size; bank++) {
+        clock_in(d, CHR_CLOCK, bank);
+        ppu_read(d, CHR_WINDOW, CHR_BANK_SIZE);
+    }
+}
+
+// Size detection: bank n shows bank 0 again once n passes the chip's size
+// (the unwired address lines wrap). Two samples a bank, at its start and in
+// its middle, and the check of bank 2n-1 against bank n-1, keep a game whose
+// banks repeat some data from being cut short.
+const SAMPLE = 0x100;
+
+function same_samples(a, b)
+{
+    foreach (i, part in a) {
+        local other = b[i];
+        foreach (j, byte in part)
+            if (byte != other[j])
+                return false;
+    }
+    return true;
+}
+
+function count_banks(d, sample, max_banks)
+{
+    local first = sample(d, 0);
+    for (local n = 1; n < max_banks; n *= 2) {
+        if (same_samples(sample(d, n), first) && same_samples(sample(d, 2 * n - 1), sample(d, n - 1)))
+            return n;
+    }
+    return max_banks;
+}
+
+function prg_sample(d, bank)
+{
+    clock_in(d, PRG_CLOCK, bank);
+    return [cpu_peek(d, PRG_WINDOW, SAMPLE), cpu_peek(d, PRG_WINDOW + PRG_BANK_SIZE / 2, SAMPLE)];
+}
+
+function chr_sample(d, bank)
+{
+    clock_in(d, CHR_CLOCK, bank);
+    return [ppu_peek(d, CHR_WINDOW, SAMPLE), ppu_peek(d, CHR_WINDOW + CHR_BANK_SIZE / 2, SAMPLE)];
+}
+
+function prg_size(d)
+{
+    return count_banks(d, prg_sample, board.prg_max / PRG_BANK_SIZE) * PRG_BANK_SIZE;
+}
+
+function chr_size(d)
+{
+    return count_banks(d, chr_sample, board.chr_max / CHR_BANK_SIZE) * CHR_BANK_SIZE;
+}

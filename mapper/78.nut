@@ -1,0 +1,115 @@
+// Mapper 78: Irem's Holy Diver and Jaleco's JF-16 (Uchuusen - Cosmo Carrier),
+// 128 KiB PRG in 16 KiB banks and 128 KiB CHR in 8 KiB banks: CNROM and UNROM
+// put together. One latch anywhere in $8000-$FFFF: bits 0-2 PRG bank at $8000,
+// bits 4-7 CHR bank, bit 3 mirroring (one-screen on Cosmo Carrier, submapper
+// 1; H/V on Holy Diver, submapper 3; left at 0, the dump does not see it).
+// The last PRG bank stays at $C000.
+// The latch has no register of its own: while the CPU writes, the ROM drives
+// the same data bus and the latch takes the AND of both. So each value goes
+// to an address where the fixed bank holds a byte with all of its bits set.
+
+board <- { name = "Irem Holy Diver / JF-16", prg_max = 0x20000, chr_max = 0x20000, ram_max = 0 };
+
+const PRG_WINDOW = 0x8000;
+const PRG_BANK_SIZE = 0x4000;
+const FIXED_BANK = 0xC000;
+const BUS_END = 0x10000;
+const CHR_WINDOW = 0x0000;
+const CHR_BANK_SIZE = 0x2000;
+const SEARCH_STEP = 0x200;
+
+// An address in [start, end) whose ROM byte lets value through unchanged.
+function latch_address(d, start, end, value)
+{
+    for (local block = start; block < end; block += SEARCH_STEP) {
+        foreach (i, byte in cpu_peek(d, block, SEARCH_STEP))
+            if ((byte & value) == value)
+                return block + i;
+    }
+    throw "bus conflict: no ROM byte lets bank " + value + " through, so this board cannot be switched safely";
+}
+
+function select_banks(d, prg, chr)
+{
+    local value = (chr << 4) | prg;
+    cpu_write(d, latch_address(d, FIXED_BANK, BUS_END, value), value);
+}
+
+function cpu_dump(d, size, crc)
+{
+    if (size > board.prg_max)
+        throw "mapper 78 boards hold at most 128 KiB of PRG";
+    for (local bank = 0; bank * PRG_BANK_SIZE < size; bank++) {
+        select_banks(d, bank, 0);
+        cpu_read(d, PRG_WINDOW, PRG_BANK_SIZE);
+    }
+}
+
+function ppu_dump(d, size, crc)
+{
+    if (size > board.chr_max)
+        throw "mapper 78 boards hold at most 128 KiB of CHR";
+    for (local bank = 0; bank * CHR_BANK_SIZE < size; bank++) {
+        select_banks(d, 0, bank);
+        ppu_read(d, CHR_WINDOW, CHR_BANK_SIZE);
+    }
+}
+// Size detection: bank n shows bank 0 again once n passes the chip's size
+// (the unwired address lines wrap). Two samples a bank, at its start and in
+// its middle, and the check of bank 2n-1 against bank n-1, keep a game whose
+// banks repeat some data from being cut short.
+const SAMPLE = 0x100;
+
+function same_samples(a, b)
+{
+    foreach (i, part in a) {
+        local other = b[i];
+        foreach (j, byte in part)
+            if (byte != other[j])
+                return false;
+    }
+    return true;
+}
+
+// A bank that no ROM byte lets through the latch is one the game cannot
+// switch to either (its own writes meet the same bus conflicts), so the
+// count stops there.
+function count_banks(d, sample, max_banks)
+{
+    local first = sample(d, 0);
+    for (local n = 1; n < max_banks; n *= 2) {
+        local nth = sample(d, n);
+        local last = sample(d, 2 * n - 1);
+        if (nth == null || last == null)
+            return n;
+        if (same_samples(nth, first) && same_samples(last, sample(d, n - 1)))
+            return n;
+    }
+    return max_banks;
+}
+
+function prg_sample(d, bank)
+{
+    select_banks(d, bank, 0);
+    return [cpu_peek(d, PRG_WINDOW, SAMPLE), cpu_peek(d, PRG_WINDOW + PRG_BANK_SIZE / 2, SAMPLE)];
+}
+
+function chr_sample(d, bank)
+{
+    try {
+        select_banks(d, 0, bank);
+    } catch (unreachable) {
+        return null;
+    }
+    return [ppu_peek(d, CHR_WINDOW, SAMPLE), ppu_peek(d, CHR_WINDOW + CHR_BANK_SIZE / 2, SAMPLE)];
+}
+
+function prg_size(d)
+{
+    return count_banks(d, prg_sample, board.prg_max / PRG_BANK_SIZE) * PRG_BANK_SIZE;
+}
+
+function chr_size(d)
+{
+    return count_banks(d, chr_sample, board.chr_max / CHR_BANK_SIZE) * CHR_BANK_SIZE;
+}

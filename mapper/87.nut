@@ -1,0 +1,82 @@
+// Mapper 87: Jaleco J87 boards (JF-05 to JF-10 and the Konami/Taito boards
+// wired alike) with 16 or 32 KiB PRG, fixed, and up to 32 KiB CHR in 8 KiB
+// banks. The bank register sits at $6000-$7FFF (so there is no save RAM and
+// no bus conflict) and takes the bank number with its two bits swapped:
+// bit 0 drives CHR A14, bit 1 CHR A13.
+
+board <- { name = "Jaleco J87", prg_max = 0x8000, chr_max = 0x8000, ram_max = 0 };
+
+const REG_BANK = 0x6000;
+const PRG_WINDOW = 0x8000;
+const PRG_UPPER_HALF = 0xC000;
+const CHR_WINDOW = 0x0000;
+const CHR_BANK_SIZE = 0x2000;
+
+function select_chr(d, bank)
+{
+    cpu_write(d, REG_BANK, ((bank & 1) << 1) | ((bank >> 1) & 1));
+}
+
+// A 16 KiB PRG is mirrored into both halves.
+function cpu_dump(d, size, crc)
+{
+    if (size > board.prg_max)
+        throw "J87 boards hold at most 32 KiB of PRG";
+    cpu_read(d, size <= 0x4000 ? PRG_UPPER_HALF : PRG_WINDOW, size);
+}
+
+function ppu_dump(d, size, crc)
+{
+    if (size > board.chr_max)
+        throw "J87 boards hold at most 32 KiB of CHR";
+    for (local bank = 0; bank * CHR_BANK_SIZE < size; bank++) {
+        select_chr(d, bank);
+        ppu_read(d, CHR_WINDOW, CHR_BANK_SIZE);
+    }
+}
+
+// Size detection: bank n shows bank 0 again once n passes the chip's size
+// (the unwired address lines wrap). Two samples a bank, at its start and in
+// its middle, and the check of bank 2n-1 against bank n-1, keep a game whose
+// banks repeat some data from being cut short.
+const SAMPLE = 0x100;
+
+function same_samples(a, b)
+{
+    foreach (i, part in a) {
+        local other = b[i];
+        foreach (j, byte in part)
+            if (byte != other[j])
+                return false;
+    }
+    return true;
+}
+
+function count_banks(d, sample, max_banks)
+{
+    local first = sample(d, 0);
+    for (local n = 1; n < max_banks; n *= 2) {
+        if (same_samples(sample(d, n), first) && same_samples(sample(d, 2 * n - 1), sample(d, n - 1)))
+            return n;
+    }
+    return max_banks;
+}
+
+// A 16 KiB PRG shows the same bytes in both halves of the window.
+function prg_size(d)
+{
+    local halves = [[cpu_peek(d, PRG_WINDOW, SAMPLE), cpu_peek(d, PRG_WINDOW + 0x2000, SAMPLE)],
+                    [cpu_peek(d, PRG_UPPER_HALF, SAMPLE), cpu_peek(d, PRG_UPPER_HALF + 0x2000, SAMPLE)]];
+    return same_samples(halves[0], halves[1]) ? 0x4000 : 0x8000;
+}
+
+function chr_sample(d, bank)
+{
+    select_chr(d, bank);
+    return [ppu_peek(d, CHR_WINDOW, SAMPLE), ppu_peek(d, CHR_WINDOW + CHR_BANK_SIZE / 2, SAMPLE)];
+}
+
+function chr_size(d)
+{
+    return count_banks(d, chr_sample, board.chr_max / CHR_BANK_SIZE) * CHR_BANK_SIZE;
+}

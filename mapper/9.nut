@@ -1,0 +1,101 @@
+// Mapper 9: PxROM (MMC2) boards, up to 128 KiB PRG and 128 KiB CHR in 4 KiB banks.
+// $A000 selects the PRG bank at $8000 (8 KiB; the banks behind it are fixed
+// to the last ones). Each half of the pattern tables has two CHR registers,
+// one for each state of a latch that the PPU flips by reading tiles $FD and
+// $FE ($B000/$C000 for $0000, $D000/$E000 for $1000), and a burst read of
+// the pattern tables passes those addresses. So both registers of a half get
+// the same bank: whatever the latch does, the bytes come from that bank.
+// Nothing is defined at power-on; every job sets the registers it uses.
+
+board <- { name = "PxROM (MMC2)", prg_max = 0x20000, chr_max = 0x20000, ram_max = 0 };
+
+const PRG_BANK_SIZE = 0x2000;
+const REG_PRG = 0xA000;
+const REG_CHR_FD_0000 = 0xB000;
+const REG_CHR_FE_0000 = 0xC000;
+const REG_CHR_FD_1000 = 0xD000;
+const REG_CHR_FE_1000 = 0xE000;
+const PRG_WINDOW = 0x8000;
+const CHR_WINDOW = 0x0000;
+const CHR_BANK_SIZE = 0x2000;
+
+function select_prg(d, bank)
+{
+    cpu_write(d, REG_PRG, bank);
+}
+
+// 8 KiB of CHR: 4 KiB banks 2n and 2n+1, each in both latch states.
+function select_chr(d, bank)
+{
+    cpu_write(d, REG_CHR_FD_0000, bank * 2, REG_CHR_FE_0000, bank * 2,
+                 REG_CHR_FD_1000, bank * 2 + 1, REG_CHR_FE_1000, bank * 2 + 1);
+}
+
+function cpu_dump(d, size, crc)
+{
+    if (size > board.prg_max)
+        throw board.name + " boards hold at most " + board.prg_max / 1024 + " KiB of PRG";
+    for (local bank = 0; bank * PRG_BANK_SIZE < size; bank++) {
+        select_prg(d, bank);
+        cpu_read(d, PRG_WINDOW, PRG_BANK_SIZE);
+    }
+}
+
+function ppu_dump(d, size, crc)
+{
+    if (size > board.chr_max)
+        throw board.name + " boards hold at most 128 KiB of CHR";
+    for (local bank = 0; bank * CHR_BANK_SIZE < size; bank++) {
+        select_chr(d, bank);
+        ppu_read(d, CHR_WINDOW, CHR_BANK_SIZE);
+    }
+}
+
+// Size detection: bank n shows bank 0 again once n passes the chip's size
+// (the unwired address lines wrap). Two samples a bank, at its start and in
+// its middle, and the check of bank 2n-1 against bank n-1, keep a game whose
+// banks repeat some data from being cut short.
+const SAMPLE = 0x100;
+
+function same_samples(a, b)
+{
+    foreach (i, part in a) {
+        local other = b[i];
+        foreach (j, byte in part)
+            if (byte != other[j])
+                return false;
+    }
+    return true;
+}
+
+function count_banks(d, sample, max_banks)
+{
+    local first = sample(d, 0);
+    for (local n = 1; n < max_banks; n *= 2) {
+        if (same_samples(sample(d, n), first) && same_samples(sample(d, 2 * n - 1), sample(d, n - 1)))
+            return n;
+    }
+    return max_banks;
+}
+
+function prg_sample(d, bank)
+{
+    select_prg(d, bank);
+    return [cpu_peek(d, PRG_WINDOW, SAMPLE), cpu_peek(d, PRG_WINDOW + PRG_BANK_SIZE / 2, SAMPLE)];
+}
+
+function chr_sample(d, bank)
+{
+    select_chr(d, bank);
+    return [ppu_peek(d, CHR_WINDOW, SAMPLE), ppu_peek(d, CHR_WINDOW + CHR_BANK_SIZE / 2, SAMPLE)];
+}
+
+function prg_size(d)
+{
+    return count_banks(d, prg_sample, board.prg_max / PRG_BANK_SIZE) * PRG_BANK_SIZE;
+}
+
+function chr_size(d)
+{
+    return count_banks(d, chr_sample, board.chr_max / CHR_BANK_SIZE) * CHR_BANK_SIZE;
+}
