@@ -6,6 +6,8 @@
 // 2 KiB CHR banks at PPU $0000 and $0800, R2..R5 1 KiB banks at $1000..$1C00.
 // The registers are undefined at power-on, so each job sets what it reads
 // through. Mirroring is soldered on the board (four-screen on Gauntlet).
+// Most 32 KiB games wire CPU A13/A14 straight to the ROM and ignore R6/R7;
+// the banks set here give the same layout on either board.
 
 board <- { name = "Namco 108 (DxROM)", prg_max = 0x20000, chr_max = 0x10000, ram_max = 0 };
 

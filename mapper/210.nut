@@ -6,7 +6,9 @@
 // look: the 340 takes mirroring in bits 6-7 of $E000 (left clear here), the
 // 175 has soldered mirroring and may carry 2 KiB of battery RAM, mirrored
 // four times over $6000-$7FFF and enabled by bit 0 of $C000. So one script
-// dumps both; a save job finds out whether RAM answers.
+// dumps both; a save job finds out whether RAM answers. (The nesdev summary
+// box gives the 175 up to 8 KiB of RAM; its game table and bank map, 2 KiB
+// mirrored, are what the one battery game carries.)
 
 board <- { name = "Namco 175/340", prg_max = 0x80000, chr_max = 0x40000, ram_max = 0x800 };
 

@@ -5,7 +5,9 @@
 // $8000 and $A000, the last 16 KiB stay at $C000; R0 and R1 map 2 KiB CHR
 // banks at PPU $0000 and $0800, R2..R5 1 KiB banks at $1000..$1C00. The
 // registers are undefined at power-on, so each job sets what it reads
-// through.
+// through. Older notes describe the board as a full MMC3 with mode bits in
+// $8000; the board carries a Namco 108, and this script leaves those bits
+// clear, which both readings take as the plain layout.
 
 board <- { name = "Namco 3425", prg_max = 0x20000, chr_max = 0x8000, ram_max = 0 };
 

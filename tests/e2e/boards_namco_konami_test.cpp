@@ -59,6 +59,12 @@ TEST_P(DumpNamcoKonami, ByteExactUnderEveryPowerOnState)
     expect_byte_exact_dumps(*this, GetParam());
 }
 
+// Only the mapper number given: the script finds the wiring and measures the sizes.
+TEST_P(DumpNamcoKonami, ByteExactWithMeasuredSizes)
+{
+    expect_byte_exact_dumps(*this, GetParam(), Sizes::Measured);
+}
+
 INSTANTIATE_TEST_SUITE_P(NamcoKonami, DumpNamcoKonami, ::testing::ValuesIn(kDumpCases), dump_case_name);
 
 // A game whose sizes the user does not know still dumps whole, on every wiring.
@@ -83,6 +89,33 @@ TEST_F(Boards, NamcoKonamiScriptsMeasureEverySize)
         ASSERT_TRUE(sizes.ok) << device.log();
         EXPECT_EQ(sizes.prg_size, game.prg_size);
         EXPECT_EQ(sizes.chr_size, game.chr_size);
+    }
+}
+
+// A Konami cartridge dumped under another VRC number: its registers are not
+// where that script looks, and the dump says so instead of saving wrong banks.
+TEST_F(Boards, VrcDumpUnderTheWrongNumberFails)
+{
+    const struct {
+        const char* name;
+        GameImage game;
+        int dumped_as;
+    } cases[] = {
+        {"vrc4b_as_23", {25, 128 * K, 128 * K, false, 8 * K, 1}, 23},
+        {"vrc4e_as_25", {23, 128 * K, 128 * K, false, 8 * K, 2}, 25},
+        {"vrc2b_as_21", {23, 128 * K, 128 * K, false, 8 * K, 3}, 21},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(write_bytes(path("wrong.nes"), game_image(c.game, 6)));
+        DevsimMount device(DevsimOptions{path("wrong.nes").toStdString(), "", {"--seed", "4"}});
+        ASSERT_TRUE(device.ok()) << device.error();
+        const CliRun dump = cli(device, {"dump", "--mapper", QString::number(c.dumped_as), "--prg", "128K", "--chr",
+                                         "128K", path("wrong-dump.nes")});
+        EXPECT_EQ(dump.exit_code, 1);
+        EXPECT_TRUE(dump.out.contains(QString("this is not a mapper %1 board").arg(c.dumped_as)))
+            << dump.out.toStdString();
+        EXPECT_FALSE(QFile::exists(path("wrong-dump.nes")));
     }
 }
 
