@@ -60,6 +60,12 @@ TEST_P(DumpDiscreteAndMmc5, ByteExactUnderEveryPowerOnState)
     expect_byte_exact_dumps(*this, GetParam());
 }
 
+// Only the mapper number given: the script measures the sizes first.
+TEST_P(DumpDiscreteAndMmc5, ByteExactWithMeasuredSizes)
+{
+    expect_byte_exact_dumps(*this, GetParam(), Sizes::Measured);
+}
+
 INSTANTIATE_TEST_SUITE_P(Boards, DumpDiscreteAndMmc5, ::testing::ValuesIn(kDumpCases), dump_case_name);
 
 MeasuredSizes measure(Boards& fixture, const GameImage& game, const QByteArray& image)
