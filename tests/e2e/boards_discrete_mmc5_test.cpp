@@ -289,6 +289,20 @@ TEST_F(Boards, SachenLatchIsReachedInItsOwnWindow)
     }
 }
 
+// The enable value is found and checked even where the ROM lets no other
+// value than 0 and that one through the latch.
+TEST_F(Boards, ProtectedChrFoundWhenTheRomPassesFewValues)
+{
+    QByteArray image = game_image({185, 16 * K, 8 * K, false, 16 * K, kEnable0 + 1}, 5);
+    image.replace(16, 16 * K, QByteArray(16 * K, '\x01'));
+    ASSERT_TRUE(write_bytes(path("few.nes"), image));
+    DevsimMount device(DevsimOptions{path("few.nes").toStdString(), "", {}});
+    ASSERT_TRUE(device.ok()) << device.error();
+    const CliRun dump = cli(device, {"dump", "--mapper", "185", "--prg", "16K", "--chr", "8K", path("few-dump.nes")});
+    ASSERT_EQ(dump.exit_code, 0) << dump.out.toStdString();
+    EXPECT_TRUE(read_bytes(path("few-dump.nes")).mid(16) == image.mid(16));
+}
+
 // A protected CNROM whose enable value the latch cannot take (no ROM byte lets
 // it through) is not dumped as if the floating bus were its graphics.
 TEST_F(Boards, ProtectedChrOutOfTheLatchsReachFailsTheDump)
