@@ -19,6 +19,8 @@ int main(int argc, char* argv[])
 
     QTranslator translator;
     ziriri::install_catalogue(application, translator, QLocale(), QApplication::applicationDirPath());
+    QTranslator toolkitTranslator;
+    ziriri::install_toolkit_catalogue(application, toolkitTranslator, QLocale());
 
     ziriri::TabDialog dialog(commandLine.fileName);
     dialog.show();

@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <QLibraryInfo>
 #include <QLocale>
 #include <QTranslator>
 
@@ -36,6 +37,32 @@ bool install_catalogue(QCoreApplication& application, QTranslator& translator, c
     translator.load(path, QString(), QString(), QString());
     application.installTranslator(&translator);
     return true;
+}
+
+QString toolkit_catalogue_name(const QLocale& locale)
+{
+    // Same choice as the program's catalogue: by language alone, and the
+    // program speaks simplified Chinese in every Chinese locale.
+    switch (locale.language()) {
+    case QLocale::Japanese:
+        return QStringLiteral("qtbase_ja");
+    case QLocale::Chinese:
+        return QStringLiteral("qtbase_zh_CN");
+    default:
+        return QString();
+    }
+}
+
+bool install_toolkit_catalogue(QCoreApplication& application, QTranslator& translator, const QLocale& locale,
+                               const QString& dir)
+{
+    const QString name = toolkit_catalogue_name(locale);
+    if (name.isEmpty())
+        return false;
+    const QString folder = dir.isEmpty() ? QLibraryInfo::location(QLibraryInfo::TranslationsPath) : dir;
+    if (!translator.load(name, folder))
+        return false;
+    return application.installTranslator(&translator);
 }
 
 WindowArguments parse_window_arguments(const QStringList& arguments)

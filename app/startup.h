@@ -20,6 +20,16 @@ QString catalogue_path(const QLocale& locale, const QString& appDir);
 bool install_catalogue(QCoreApplication& application, QTranslator& translator, const QLocale& locale,
                        const QString& appDir);
 
+// The toolkit's own catalogue ("qtbase_ja") for the language the program's
+// catalogue was chosen for; empty for English, which the toolkit speaks.
+QString toolkit_catalogue_name(const QLocale& locale);
+
+// Loads that catalogue from dir (the toolkit's translations folder by
+// default) so that its dialogs and buttons follow the program's language.
+// Returns true when it loaded and was installed.
+bool install_toolkit_catalogue(QCoreApplication& application, QTranslator& translator, const QLocale& locale,
+                               const QString& dir = QString());
+
 struct WindowArguments {
     QString device;    // --device PATH, empty when absent
     QString fileName;  // first other argument after the program name, else "."

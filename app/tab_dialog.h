@@ -4,6 +4,7 @@
 #include <QDialog>
 #include <QString>
 
+class QKeyEvent;
 class QTabWidget;
 
 namespace ziriri {
@@ -16,7 +17,7 @@ class TabDialog : public QDialog {
 public:
     explicit TabDialog(const QString& fileName, QWidget* parent = nullptr);
 
-    // Closing (window button or Escape) while a cartridge operation runs
+    // Closing (window button) while a cartridge operation runs
     // asks first, then lets the operation end before the window goes.
     void reject() override;
 
@@ -25,6 +26,8 @@ protected:
     TabDialog(const QString& fileName, MainTab* operationsPage, QWidget* parent);
 
     virtual bool confirmCloseDuringRun();
+    // Escape is pressed by accident too often to end the program.
+    void keyPressEvent(QKeyEvent* event) override;
 
     QTabWidget* tabWidget;
 

@@ -26,10 +26,11 @@ const std::array<CommandSpec, 8>& command_specs()
 {
     static const std::array<CommandSpec, 8> specs = {{
         {"info", Command::Info, false, {"old-adapter", "device"}},
-        {"dump", Command::Dump, true, kSettings + QStringList{"old-adapter", "device", "verify", "no-verify", "nes2"}},
-        {"read-ram", Command::ReadRam, true, {"mapper", "ram", "auto", "old-adapter", "device"}},
-        {"write-ram", Command::WriteRam, true, {"mapper", "ram", "auto", "old-adapter", "device", "no-backup"}},
-        {"flash", Command::Flash, true, {"old-adapter", "device"}},
+        {"dump", Command::Dump, true, kSettings + QStringList{"old-adapter", "device", "verify", "no-verify", "nes2",
+                                                                      "allow-blank", "details"}},
+        {"read-ram", Command::ReadRam, true, {"mapper", "ram", "auto", "old-adapter", "device", "allow-blank", "details"}},
+        {"write-ram", Command::WriteRam, true, {"mapper", "ram", "auto", "old-adapter", "device", "no-backup", "details"}},
+        {"flash", Command::Flash, true, {"old-adapter", "device", "details"}},
         {"list-devices", Command::ListDevices, false, {"device"}},
         {"export-catalogue", Command::ExportCatalogue, true, {}},
         {"import-catalogue", Command::ImportCatalogue, true, {}},
@@ -134,6 +135,11 @@ ParseOutcome parse_command_line(const QStringList& arguments)
         {QStringLiteral("no-verify"), CommandLine::tr("dump: read the cartridge once.")},
         {QStringLiteral("nes2"),
          CommandLine::tr("dump: write a NES 2.0 header (submapper, RAM sizes) instead of the plain iNES one.")},
+        {QStringLiteral("allow-blank"),
+         CommandLine::tr("dump, read-ram: accept a cartridge that reads nothing but 0xFF (a blank chip on purpose).")},
+        {QStringLiteral("details"),
+         CommandLine::tr("Also print the details the log leaves out: a mapper script's call stack and the lines of "
+                         "the second read.")},
         {QStringLiteral("no-backup"),
          CommandLine::tr("write-ram: do not save the cartridge's current save memory first.")},
         {QStringLiteral("quiet"),
@@ -237,6 +243,8 @@ ParseOutcome parse_command_line(const QStringList& arguments)
     cli.verify = !parser.isSet(QStringLiteral("no-verify"));
     cli.backup = !parser.isSet(QStringLiteral("no-backup"));
     cli.nes2 = parser.isSet(QStringLiteral("nes2"));
+    cli.allow_blank = parser.isSet(QStringLiteral("allow-blank"));
+    cli.details = parser.isSet(QStringLiteral("details"));
 
     ParseOutcome outcome;
     outcome.kind = ParseOutcome::Run;

@@ -37,6 +37,8 @@ struct CliOptions {
     bool verify = true;
     bool backup = true;
     bool nes2 = false;
+    bool allow_blank = false;
+    bool details = false;
 };
 
 struct ParseOutcome {

@@ -3,29 +3,24 @@
 #include "catalogue/info_operation.h"
 #include "catalogue/mapper_boards.h"
 #include "catalogue/user_catalogue.h"
-#include "cli/file_checks.h"
 #include "cli/job_runner.h"
 #include "cli/reporter.h"
 #include "cli/translate.h"
+#include "cli/interrupts.h"
 #include "device/device_link.h"
-#include "engine/famicom_thread.h"
+#include "device/device_lock.h"
+#include "engine/job_files.h"
 #include "engine/rom_files.h"
+#include "engine/verified_job.h"
 
 #include <QCoreApplication>
-#include <QDateTime>
-#include <QDir>
+#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
-#include <QTemporaryDir>
-
-#include <algorithm>
-#include <unistd.h>
 
 namespace ziriri {
 
 namespace {
-
-constexpr int kBackupAttempts = 1000;
 
 std::string native_path(const QString& path)
 {
@@ -37,27 +32,12 @@ QString main_tab(const char* text)
     return QCoreApplication::translate("MainTab", text);
 }
 
-QString worker(const char* text)
-{
-    return QCoreApplication::translate("FamicomThread", text);
-}
-
 struct Context {
     const CliOptions& options;
     Reporter& reporter;
     InterruptWatch* interrupts;
 
     void log(const QString& text) const { reporter.log(text); }
-};
-
-// The values the settings panel would hold when the job is launched.
-struct JobSettings {
-    int mapper = 0;
-    int mirroring = 3;
-    int prg_size = 0;
-    int chr_size = 0;
-    int ram_size = 0;
-    std::uint32_t prg_crc = 0;
 };
 
 int fail_before_run(const Context& context, int exit_code = kExitFailure)
@@ -71,12 +51,6 @@ int conclude(const Context& context, bool success)
     const int exit_code = success ? kExitSuccess : kExitFailure;
     context.reporter.verdict(success, exit_code);
     return exit_code;
-}
-
-int run_job(const Context& context, FamicomThread& thread)
-{
-    return run_worker_job(
-        thread, [&](const QString& text) { context.log(text); }, context.reporter, context.interrupts);
 }
 
 InfoResult identify(const Context& context)
@@ -109,7 +83,13 @@ bool script_exists(const Context& context, int mapper)
 
 JobSettings given_settings(const CliOptions& options)
 {
-    return {options.mapper, options.mirroring, options.prg_size, options.chr_size, options.ram_size, 0};
+    JobSettings settings;
+    settings.mapper = options.mapper;
+    settings.mirroring = options.mirroring;
+    settings.prg_size = options.prg_size;
+    settings.chr_size = options.chr_size;
+    settings.ram_size = options.ram_size;
+    return settings;
 }
 
 bool resolve_settings(const Context& context, JobSettings* settings)
@@ -151,118 +131,94 @@ bool resolve_settings(const Context& context, JobSettings* settings)
     return true;
 }
 
-bool prepare_job(const Context& context, FamicomThread& thread, const JobSettings& settings, int operation)
-{
-    if (!script_exists(context, settings.mapper))
-        return false;
-    const QString script = script_path_for(settings.mapper);
-    thread.script_path = script;
-    thread.file_path = context.options.file;
-    thread.operation = operation;
-    thread.mapper = settings.mapper;
-    thread.prg_size = settings.prg_size;
-    thread.chr_size = settings.chr_size;
-    thread.mirroring = settings.mirroring;
-    thread.adapter_mode = context.options.old_adapter;
-    thread.ram_size = settings.ram_size;
-    thread.prg_crc = settings.prg_crc;
-    thread.nes2 = context.options.nes2;
-    return true;
-}
-
-bool read_whole(const QString& path, QByteArray* data)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return false;
-    *data = file.readAll();
-    return file.error() == QFileDevice::NoError;
-}
-
-bool make_temporary_dir(const Context& context, const QTemporaryDir& dir)
-{
-    if (dir.isValid())
-        return true;
-    context.log(CommandLine::tr("Could not create a temporary folder: %1").arg(dir.errorString()));
-    return false;
-}
-
 int command_info(const Context& context)
 {
+    DeviceLock lock;
+    QString message;
+    QString warning;
+    const bool held = lock_device(lock, &message, &warning);
+    if (!warning.isEmpty())
+        context.log(warning);
+    // No device: Info says so itself.
+    if (!held && !message.isEmpty() && find_device() != 0) {
+        context.log(message);
+        return fail_before_run(context);
+    }
     const InfoResult info = identify(context);
     const int exit_code = info.identified ? kExitSuccess : kExitFailure;
     context.reporter.finish(info.identified, exit_code);
     return exit_code;
 }
 
-int dump_once(const Context& context, FamicomThread& thread)
+// Runs the job on its thread while the event loop turns, so progress and
+// Ctrl-C are seen as they happen.
+bool run_verified(const Context& context, const JobRequest& request)
 {
-    thread.file_path = context.options.file;
-    return conclude(context, run_job(context, thread) == 1);
+    VerifiedJob job;
+    QEventLoop loop;
+    bool ok = false;
+    QObject::connect(&job, &VerifiedJob::log, &loop, [&](const QString& text) { context.log(text); });
+    QObject::connect(&job, &VerifiedJob::details, &loop, [&](const QString& text) {
+        if (context.options.details)
+            context.log(text);
+    });
+    QObject::connect(&job, &VerifiedJob::progress, &loop,
+                     [&](int done, int total) { context.reporter.progress(done, total); });
+    QObject::connect(&job, &VerifiedJob::done, &loop, [&](bool success, const QString&) {
+        ok = success;
+        loop.quit();
+    });
+    if (context.interrupts) {
+        QObject::connect(context.interrupts, &InterruptWatch::cancelRequested, &loop, [&] { job.cancel(); });
+        QObject::connect(context.interrupts, &InterruptWatch::abortRequested, &loop, [&] { job.cancel(); });
+    }
+    job.start(request);
+    loop.exec();
+    job.wait();
+    return ok;
 }
 
-int dump_verified(const Context& context, FamicomThread& thread)
+JobRequest request_for(const Context& context, const JobSettings& settings, OperationKind operation)
 {
-    const QTemporaryDir dir;
-    if (!make_temporary_dir(context, dir))
-        return conclude(context, false);
-    const QString first_path = dir.filePath(QStringLiteral("first.nes"));
-    const QString second_path = dir.filePath(QStringLiteral("second.nes"));
-    thread.file_path = first_path;
-    if (run_job(context, thread) != 1)
-        return conclude(context, false);
+    JobRequest request;
+    request.operation = operation;
+    request.settings = settings;
+    request.settings.adapter_mode = context.options.old_adapter;
+    request.settings.nes2 = context.options.nes2;
+    request.file_path = context.options.file;
+    request.script_path = script_path_for(settings.mapper);
+    request.verify = context.options.verify;
+    request.backup = context.options.backup;
+    request.allow_blank = context.options.allow_blank;
+    return request;
+}
 
-    // The second read goes by the first one's signature: the first dump has
-    // moved the banks, so the window no longer shows its power-on state.
-    thread.window_signature = thread.dump_window_signature;
-    context.log(CommandLine::tr("Reading the cartridge a second time to verify the dump."));
-    QStringList second_lines;
-    thread.file_path = second_path;
-    const int second_verdict = run_worker_job(
-        thread, [&](const QString& text) { second_lines << text; }, context.reporter, context.interrupts);
-    if (second_verdict != 1) {
-        for (const QString& line : second_lines)
-            context.log(line);
-        return conclude(context, false);
-    }
-
-    QByteArray first;
-    QByteArray second;
-    if (!read_whole(first_path, &first) || !read_whole(second_path, &second)) {
-        context.log(CommandLine::tr("Could not read the dumps back from the temporary folder."));
-        return conclude(context, false);
-    }
-    const QStringList banks = differing_banks(first, second, thread.prg_size, thread.chr_size);
-    if (!banks.isEmpty()) {
-        context.log(CommandLine::tr("The two reads of the cartridge differ in:"));
-        for (const QString& bank : banks)
-            context.log(QStringLiteral("  ") + bank);
-        context.log(CommandLine::tr("A dirty contact or a wrong setting. No file was written."));
-        return conclude(context, false);
-    }
-    context.log(CommandLine::tr("Both reads are identical."));
-    const auto size = static_cast<std::uint32_t>(first.size());
-    const int written = file_write_new(native_path(context.options.file),
-                                       reinterpret_cast<const std::uint8_t*>(first.constData()), size);
-    if (written != static_cast<int>(size)) {
-        context.log(worker("Save file error."));
-        return conclude(context, false);
-    }
-    return conclude(context, true);
+// With --auto the device is held from Info to the end of the job, so no
+// other program slips in between.
+bool hold_for_auto(const Context& context, DeviceLock& lock)
+{
+    if (!context.options.auto_settings)
+        return true;
+    QString message;
+    QString warning;
+    const bool held = lock_device(lock, &message, &warning);
+    if (!warning.isEmpty())
+        context.log(warning);
+    if (!held)
+        context.log(message);
+    return held;
 }
 
 int command_dump(const Context& context)
 {
+    DeviceLock lock;
     JobSettings settings;
-    if (!resolve_settings(context, &settings))
+    if (!hold_for_auto(context, lock) || !resolve_settings(context, &settings))
         return fail_before_run(context);
-    FamicomThread thread;
-    if (!prepare_job(context, thread, settings, DumpRom))
+    if (!script_exists(context, settings.mapper))
         return fail_before_run(context);
     context.log(main_tab("Reading data from ROM to file:") + QLatin1Char('\n') + context.options.file);
-    if (!context.options.verify)
-        return dump_once(context, thread);
-    return dump_verified(context, thread);
+    return conclude(context, run_verified(context, request_for(context, settings, DumpRom)));
 }
 
 bool resolve_ram_settings(const Context& context, JobSettings* settings, int* exit_code)
@@ -279,146 +235,28 @@ bool resolve_ram_settings(const Context& context, JobSettings* settings, int* ex
     return true;
 }
 
-int command_read_ram(const Context& context)
+int command_ram(const Context& context, OperationKind operation, const char* start_line)
 {
+    DeviceLock lock;
     JobSettings settings;
     int exit_code = kExitFailure;
+    if (!hold_for_auto(context, lock))
+        return fail_before_run(context);
     if (!resolve_ram_settings(context, &settings, &exit_code))
         return fail_before_run(context, exit_code);
-    FamicomThread thread;
-    if (!prepare_job(context, thread, settings, ReadRam))
+    if (!script_exists(context, settings.mapper))
         return fail_before_run(context);
-    context.log(main_tab("Reading save to file:") + QLatin1Char('\n') + context.options.file);
-    return conclude(context, run_job(context, thread) == 1);
-}
-
-// Writes the bytes under a name no earlier backup has; empty when it could not.
-QString store_backup(const QString& save_path, const QByteArray& data)
-{
-    const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
-    for (int attempt = 1; attempt <= kBackupAttempts; ++attempt) {
-        const QString name = backup_candidate(save_path, stamp, attempt);
-        QFile file(name);
-        if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
-            if (file.exists())
-                continue;
-            return {};
-        }
-        const bool written = file.write(data) == data.size() && file.flush() && fsync(file.handle()) == 0;
-        file.close();
-        if (!written) {
-            file.remove();
-            return {};
-        }
-        return name;
-    }
-    return {};
-}
-
-QString make_backup(const Context& context, FamicomThread& thread, const QTemporaryDir& dir)
-{
-    context.log(CommandLine::tr("Saving the cartridge's current save memory first."));
-    const QString before_path = dir.filePath(QStringLiteral("before.sav"));
-    thread.operation = ReadRam;
-    thread.file_path = before_path;
-    QByteArray before;
-    if (run_job(context, thread) != 1 || !read_whole(before_path, &before)) {
-        context.log(CommandLine::tr("The current save memory could not be read. Nothing was written."));
-        return {};
-    }
-    const QString backup = store_backup(context.options.file, before);
-    if (backup.isEmpty()) {
-        context.log(CommandLine::tr("The backup could not be stored beside %1. Nothing was written.")
-                        .arg(context.options.file));
-        return {};
-    }
-    context.log(CommandLine::tr("Backup of the earlier save memory: %1").arg(backup));
-    return backup;
-}
-
-// Compares the save memory read back with the first bytes of the file.
-bool read_back_matches(const Context& context, FamicomThread& thread, const QTemporaryDir& dir, int ram_size)
-{
-    context.log(CommandLine::tr("Reading the save memory back to compare it with the file."));
-    const QString after_path = dir.filePath(QStringLiteral("after.sav"));
-    thread.operation = ReadRam;
-    thread.file_path = after_path;
-    QByteArray after;
-    QByteArray wanted;
-    if (run_job(context, thread) != 1 || !read_whole(after_path, &after)) {
-        context.log(CommandLine::tr("The save memory could not be read back; the write is not verified."));
-        return false;
-    }
-    if (!read_whole(context.options.file, &wanted)) {
-        context.log(CommandLine::tr("Could not read %1 again to compare it.").arg(context.options.file));
-        return false;
-    }
-    wanted.truncate(ram_size);
-    int differing = 0;
-    int first = -1;
-    for (int i = 0; i < ram_size; ++i) {
-        if (i < after.size() && i < wanted.size() && after.at(i) == wanted.at(i))
-            continue;
-        ++differing;
-        if (first < 0)
-            first = i;
-    }
-    if (differing == 0) {
-        context.log(CommandLine::tr("The save memory holds what the file holds."));
-        return true;
-    }
-    context.log(CommandLine::tr(
-                    "WRITE NOT VERIFIED: the save memory differs from %1 in %2 of %3 bytes, the first at offset 0x%4.")
-                    .arg(context.options.file)
-                    .arg(differing)
-                    .arg(ram_size)
-                    .arg(first, 4, 16, QLatin1Char('0')));
-    return false;
-}
-
-int command_write_ram(const Context& context)
-{
-    JobSettings settings;
-    int exit_code = kExitFailure;
-    if (!resolve_ram_settings(context, &settings, &exit_code))
-        return fail_before_run(context, exit_code);
-    FamicomThread thread;
-    if (!prepare_job(context, thread, settings, WriteRam))
-        return fail_before_run(context);
-    context.log(main_tab("Writing save to cartridge from file:") + QLatin1Char('\n') + context.options.file);
-    // Checked before the backup so that a short file costs nothing.
-    if (file_length(native_path(context.options.file)) < settings.ram_size) {
-        context.log(worker("Load file failed."));
-        return conclude(context, false);
-    }
-    const QTemporaryDir dir;
-    if (!make_temporary_dir(context, dir))
-        return conclude(context, false);
-    QString backup;
-    if (context.options.backup) {
-        backup = make_backup(context, thread, dir);
-        if (backup.isEmpty())
-            return conclude(context, false);
-    }
-    const auto remind_backup = [&] {
-        if (!backup.isEmpty())
-            context.log(CommandLine::tr("The earlier save memory is in %1.").arg(backup));
-    };
-    thread.operation = WriteRam;
-    thread.file_path = context.options.file;
-    if (run_job(context, thread) != 1) {
-        remind_backup();
-        return conclude(context, false);
-    }
-    if (!read_back_matches(context, thread, dir, settings.ram_size)) {
-        remind_backup();
-        return conclude(context, false);
-    }
-    return conclude(context, true);
+    context.log(main_tab(start_line) + QLatin1Char('\n') + context.options.file);
+    return conclude(context, run_verified(context, request_for(context, settings, operation)));
 }
 
 int command_flash(const Context& context)
 {
+    // A FIFO or a folder would block or fail the header read below.
+    if (const QString problem = input_file_problem(context.options.file); !problem.isEmpty()) {
+        context.log(problem);
+        return fail_before_run(context);
+    }
     std::uint8_t header[kInesHeaderSize] = {};
     const int got = file_read_at(native_path(context.options.file), header, kInesHeaderSize, 0);
     if (got < static_cast<int>(kInesHeaderSize)) {
@@ -431,11 +269,10 @@ int command_flash(const Context& context)
     }
     JobSettings settings = given_settings(context.options);
     settings.mapper = ines_mapper(header);
-    FamicomThread thread;
-    if (!prepare_job(context, thread, settings, FlashRom))
+    if (!script_exists(context, settings.mapper))
         return fail_before_run(context);
     context.log(main_tab("Writing rom to cartridge from file:") + QLatin1Char('\n') + context.options.file);
-    return conclude(context, run_job(context, thread) == 1);
+    return conclude(context, run_verified(context, request_for(context, settings, FlashRom)));
 }
 
 int command_export_catalogue(const Context& context)
@@ -480,9 +317,9 @@ int run_command(const CliOptions& options, Reporter& reporter, InterruptWatch* i
     case Command::Dump:
         return command_dump(context);
     case Command::ReadRam:
-        return command_read_ram(context);
+        return command_ram(context, ReadRam, "Reading save to file:");
     case Command::WriteRam:
-        return command_write_ram(context);
+        return command_ram(context, WriteRam, "Writing save to cartridge from file:");
     case Command::Flash:
         return command_flash(context);
     case Command::ListDevices:

@@ -50,7 +50,7 @@ std::unique_ptr<Cartridge> Cartridge::from_image(const InesImage& image, std::st
     cart->battery_ = image.battery;
     const std::size_t work = image.nes2 ? image.prg_ram : 0;
     const std::size_t nvram = image.nes2 ? image.prg_nvram : (image.battery ? ram_size(image) : 0);
-    const std::size_t ram = work + nvram;
+    std::size_t ram = work + nvram;
     cart->nvram_offset_ = work;
     cart->nvram_size_ = image.battery ? nvram : 0;
     const std::size_t chr_ram = image.nes2 && image.chr_ram ? image.chr_ram : kChrRamSize;
@@ -59,6 +59,13 @@ std::unique_ptr<Cartridge> Cartridge::from_image(const InesImage& image, std::st
                                  image.chr.empty(), static_cast<std::uint32_t>(ram), image.submapper,
                                  static_cast<std::uint32_t>(work)};
     cart->mapper_ = board->make(geometry);
+    // A board with save memory of its own (a serial EEPROM) carries exactly
+    // that much, whatever else the header says.
+    if (const std::uint32_t own = cart->mapper_->own_nvram_size(); own && image.battery) {
+        cart->nvram_offset_ = 0;
+        cart->nvram_size_ = own;
+        ram = own;
+    }
     cart->prg_ = std::make_unique<RomChip>(image.prg);
     cart->chr_is_ram_ = image.chr.empty();
     if (cart->chr_is_ram_)
@@ -67,6 +74,12 @@ std::unique_ptr<Cartridge> Cartridge::from_image(const InesImage& image, std::st
         cart->chr_ = std::make_unique<RomChip>(image.chr);
     cart->ram_units_ = image.ram_units;
     cart->ram_.assign(ram, 0);
+    cart->chip_ram_.assign(cart->mapper_->chip_ram_size(), 0);
+    // A NES 2.0 header with the battery bit and no PRG-NVRAM: the battery
+    // keeps the chip's own RAM.
+    cart->nvram_in_chip_ = image.battery && image.nes2 && nvram == 0 && !cart->chip_ram_.empty();
+    if (cart->mapper_->own_nvram_size() && image.battery)
+        cart->mapper_->attach_nvram(&cart->ram_);
     PowerOnState zero;
     cart->power_on(zero);
     return cart;
@@ -127,6 +140,11 @@ void Cartridge::power_on(PowerOnState& state)
     chr_->power_on();
 }
 
+void Cartridge::fault_nth_store(long long n)
+{
+    mapper_->fault_nth_store(n);
+}
+
 void Cartridge::begin_burst()
 {
     prg_->begin_burst();
@@ -144,6 +162,8 @@ std::uint8_t Cartridge::cpu_read(std::uint16_t address)
     }
     if (address < kCpuExpansionBase)
         return cpu_open_bus(address);
+    if (const std::optional<std::uint32_t> at = mapper_->chip_ram_access(address, false))
+        return chip_ram_[*at % chip_ram_.size()];
     if (const std::optional<std::uint8_t> own = mapper_->read_internal(address))
         return *own;
     const std::optional<std::uint32_t> offset = mapper_->ram_offset(address);
@@ -154,7 +174,7 @@ std::uint8_t Cartridge::cpu_read(std::uint16_t address)
 
 std::uint8_t Cartridge::ppu_read(std::uint16_t address)
 {
-    if (address >= kPpuChrEnd)
+    if (address >= kPpuChrEnd || !mapper_->chr_driven(address))
         return kOpenBus;
     // A disabled CHR chip leaves the bus floating; it then holds the low byte
     // of the address the PPU put out on the shared address/data lines.
@@ -169,6 +189,11 @@ WriteEffect Cartridge::cpu_write(std::uint16_t address, std::uint8_t value)
 {
     if (address < kCpuExpansionBase)
         return WriteEffect::Ignored;
+    if (const std::optional<std::uint32_t> at = mapper_->chip_ram_access(address, true)) {
+        last_store_ = &chip_ram_[*at % chip_ram_.size()];
+        *last_store_ = value;
+        return WriteEffect::Stored;
+    }
     if (mapper_->decodes_write(address)) {
         if (mapper_->bus_conflicts() && address >= kCpuRegisterBase)
             value &= prg_->read(mapper_->prg_offset(address));
@@ -177,12 +202,19 @@ WriteEffect Cartridge::cpu_write(std::uint16_t address, std::uint8_t value)
     }
     mapper_->snoop_write(address, value);
     const std::optional<std::uint32_t> offset = mapper_->ram_offset(address);
-    if (!offset || ram_.empty() || !mapper_->ram_writable())
+    if (!offset || ram_.empty() || !mapper_->ram_writable_at(address))
         return WriteEffect::Ignored;
     if (address >= kCpuRegisterBase && *offset >= ram_.size())
         return WriteEffect::Ignored;
-    ram_[*offset % ram_.size()] = value;
+    last_store_ = &ram_[*offset % ram_.size()];
+    *last_store_ = value;
     return WriteEffect::Stored;
+}
+
+void Cartridge::corrupt_last_store()
+{
+    if (last_store_)
+        *last_store_ = static_cast<std::uint8_t>(~*last_store_);
 }
 
 WriteEffect Cartridge::cpu_flash_write(std::uint16_t address, std::uint8_t value)
@@ -231,8 +263,12 @@ InesImage Cartridge::to_image() const
 bool Cartridge::load_ram(const std::string& path)
 {
     std::vector<std::uint8_t> bytes;
-    if (nvram_size_ == 0 || !read_file(path, &bytes))
+    if (!has_battery_ram() || !read_file(path, &bytes))
         return false;
+    if (nvram_in_chip_) {
+        std::copy_n(bytes.begin(), std::min(bytes.size(), chip_ram_.size()), chip_ram_.begin());
+        return true;
+    }
     std::copy_n(bytes.begin(), std::min(bytes.size(), nvram_size_), ram_.begin() + static_cast<long>(nvram_offset_));
     return true;
 }
@@ -240,8 +276,10 @@ bool Cartridge::load_ram(const std::string& path)
 // The .sav holds the battery-backed bytes only, in chip order, as emulators expect.
 bool Cartridge::save_ram(const std::string& path) const
 {
-    if (nvram_size_ == 0)
+    if (!has_battery_ram())
         return false;
+    if (nvram_in_chip_)
+        return write_file(path, chip_ram_);
     const auto first = ram_.begin() + static_cast<long>(nvram_offset_);
     return write_file(path, std::vector<std::uint8_t>(first, first + static_cast<long>(nvram_size_)));
 }

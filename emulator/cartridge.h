@@ -62,10 +62,16 @@ public:
     // The device's Init does not do this; only inserting the cartridge does.
     void power_on(PowerOnState& state);
     void begin_burst();
+    // Save memory the board writes through its own logic (a serial EEPROM)
+    // stores its n-th byte wrong (read-back tests).
+    void fault_nth_store(long long n);
 
     std::uint8_t cpu_read(std::uint16_t address);
     std::uint8_t ppu_read(std::uint16_t address);
     WriteEffect cpu_write(std::uint16_t address, std::uint8_t value);
+    // Inverts the save byte the last storing CPU write put down (an injected
+    // fault); a write through a stepping port cannot simply be repeated.
+    void corrupt_last_store();
     WriteEffect cpu_flash_write(std::uint16_t address, std::uint8_t value);
     WriteEffect ppu_write(std::uint16_t address, std::uint8_t value);
     // One byte of a block program: the unlock cycles, the program command and
@@ -74,7 +80,7 @@ public:
     bool program_prg(const FlashUnlock& unlock, std::uint16_t address, std::uint8_t value);
     bool program_chr(const FlashUnlock& unlock, std::uint16_t address, std::uint8_t value);
 
-    bool has_battery_ram() const { return battery_ && nvram_size_ > 0; }
+    bool has_battery_ram() const { return battery_ && (nvram_size_ > 0 || nvram_in_chip_); }
     std::vector<std::uint8_t>& ram() { return ram_; }
     Chip& prg() { return *prg_; }
     Chip& chr() { return *chr_; }
@@ -102,6 +108,11 @@ private:
     std::vector<std::uint8_t> ram_;
     std::size_t nvram_offset_ = 0;
     std::size_t nvram_size_ = 0;
+    // RAM inside the mapper chip; with a battery and no other save RAM it is
+    // the save.
+    std::vector<std::uint8_t> chip_ram_;
+    bool nvram_in_chip_ = false;
+    std::uint8_t* last_store_ = nullptr;
 };
 
 }  // namespace ziriri::devsim

@@ -66,6 +66,8 @@ Device::Device(DeviceConfig config, std::unique_ptr<Cartridge> cartridge, LogSin
     : config_(config), cartridge_(std::move(cartridge)), log_(std::move(log))
 {
     cipher_.set_key(key_reply_.data());
+    if (cartridge_ && config_.corrupt_ram_write > 0)
+        cartridge_->fault_nth_store(config_.corrupt_ram_write);
 }
 
 const char* Device::file_name(DeviceFile file)
@@ -337,7 +339,7 @@ void Device::run_write(CommandOpcode opcode, std::uint16_t address, std::uint8_t
     if (opcode == CommandOpcode::CpuWrite) {
         effect = cartridge_->cpu_write(address, value);
         if (effect == WriteEffect::Stored && ++ram_writes_ == config_.corrupt_ram_write) {
-            cartridge_->cpu_write(address, static_cast<std::uint8_t>(~value));
+            cartridge_->corrupt_last_store();
             log(what + ": stored a wrong value (injected fault)");
         }
     }
@@ -367,8 +369,13 @@ void Device::run_program(CommandOpcode opcode, const CommandSector& sector)
     std::uint32_t refused = 0;
     for (std::uint32_t i = 0; i < length; ++i) {
         const auto address = static_cast<std::uint16_t>(sector.address() + i);
-        const bool done = opcode == CommandOpcode::PrgProgram ? cartridge_->program_prg(unlock, address, data[i])
-                                                               : cartridge_->program_chr(unlock, address, data[i]);
+        std::uint8_t value = data[i];
+        if (++programmed_bytes_ == config_.corrupt_program) {
+            value = static_cast<std::uint8_t>(~value);
+            log(what + ": programmed a wrong value at " + hex(address, 4) + " (injected fault)");
+        }
+        const bool done = opcode == CommandOpcode::PrgProgram ? cartridge_->program_prg(unlock, address, value)
+                                                               : cartridge_->program_chr(unlock, address, value);
         refused += done ? 0 : 1;
     }
     if (refused)

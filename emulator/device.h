@@ -50,6 +50,9 @@ struct DeviceConfig {
     long long fail_commands_after_batches = -1;
     // The N-th CPU write that stores into save RAM stores a wrong value (from 1).
     long long corrupt_ram_write = -1;
+    // The N-th byte a block program writes into a flash chip is programmed
+    // with its bits inverted (from 1): a flaky program the read-back must catch.
+    long long corrupt_program = -1;
 };
 
 // Direct reads of the device's files must start on a block and, from two
@@ -126,6 +129,7 @@ private:
     std::uint64_t executed_ = 0;
     std::uint64_t rejected_ = 0;
     long long ram_writes_ = 0;
+    long long programmed_bytes_ = 0;
 };
 
 }  // namespace ziriri::devsim

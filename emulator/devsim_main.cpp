@@ -60,6 +60,7 @@ constexpr char kUsage[] =
     "  --latency-us N        every read and write request waits N microseconds\n"
     "  --erase-never         flash erases never complete\n"
     "  --corrupt-write N     the N-th CPU write into save RAM stores a wrong value\n"
+    "  --corrupt-program N   the N-th byte a block program writes into flash gets its bits inverted\n"
     "\n"
     "Running:\n"
     "  --verbose             log every command, not only rejected sectors and failures\n"
@@ -145,6 +146,7 @@ constexpr NumericOption kNumericOptions[] = {
      [](Options* o, unsigned long long v) { o->device.fail_commands_after_batches = static_cast<long long>(v); }},
     {"--seed", UINT64_MAX, [](Options* o, unsigned long long v) { o->seed = v; }},
     {"--corrupt-write", INT32_MAX, [](Options* o, unsigned long long v) { o->device.corrupt_ram_write = static_cast<long long>(v); }},
+    {"--corrupt-program", INT32_MAX, [](Options* o, unsigned long long v) { o->device.corrupt_program = static_cast<long long>(v); }},
     {"--latency-us", 10'000'000, [](Options* o, unsigned long long v) { o->latency_us = static_cast<long>(v); }},
 };
 

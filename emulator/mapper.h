@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 #include <random>
+#include <vector>
 
 namespace ziriri::devsim {
 
@@ -63,6 +64,9 @@ public:
     virtual std::uint32_t prg_offset(std::uint16_t address) const = 0;
     // Offset into the CHR chip of PPU address 0x0000-0x1FFF.
     virtual std::uint32_t chr_offset(std::uint16_t address) const = 0;
+    // False where the board puts something other than its CHR chip on the PPU
+    // bus (the console's nametable RAM, absent on a reader): the bus is open.
+    virtual bool chr_driven(std::uint16_t) const { return true; }
     // Offset into the board's PRG RAM of a CPU address, or nothing while the RAM
     // is disabled or absent there. Boards that can map RAM into 0x8000-0xFFFF
     // (MMC5) answer for those addresses too; the ROM answers where they do not.
@@ -82,9 +86,23 @@ public:
     // False while the board keeps the CHR chip off the PPU bus (mapper 185).
     virtual bool chr_enabled() const { return true; }
     virtual bool ram_writable() const { return ram_readable(); }
+    // Boards that guard parts of the window apart judge each address.
+    virtual bool ram_writable_at(std::uint16_t) const { return ram_writable(); }
     // A byte the board itself drives at 0x4020-0x7FFF (a register or RAM inside
     // the mapper chip); nothing means the bus is left to the RAM or open.
     virtual std::optional<std::uint8_t> read_internal(std::uint16_t) { return std::nullopt; }
+    // Bytes of RAM inside the mapper chip (the cartridge holds them).
+    virtual std::uint32_t chip_ram_size() const { return 0; }
+    // The chip RAM byte a CPU read or write at address reaches, or nothing. A
+    // port that steps its own address moves on with each call.
+    virtual std::optional<std::uint32_t> chip_ram_access(std::uint16_t, bool /*write*/) { return std::nullopt; }
+    // Save memory the board carries in place of PRG RAM, reached through its
+    // own logic (a serial EEPROM): its size in bytes when the header names a
+    // battery, or 0. The cartridge then hands the bytes over with attach_nvram.
+    virtual std::uint32_t own_nvram_size() const { return 0; }
+    virtual void attach_nvram(std::vector<std::uint8_t>*) {}
+    // The n-th byte such memory stores (from 1) is stored wrong (read-back tests).
+    virtual void fault_nth_store(long long) {}
 };
 
 // One file a board: board_<name>.cpp defines its make function.
@@ -95,6 +113,26 @@ std::unique_ptr<Mapper> make_cnrom(BoardGeometry geometry);
 std::unique_ptr<Mapper> make_mmc3(BoardGeometry geometry);
 std::unique_ptr<Mapper> make_mmc5(BoardGeometry geometry);
 std::unique_ptr<Mapper> make_axrom(BoardGeometry geometry);
+std::unique_ptr<Mapper> make_namco108(BoardGeometry geometry);
+std::unique_ptr<Mapper> make_namco3446(BoardGeometry geometry);
+std::unique_ptr<Mapper> make_namco3433(BoardGeometry geometry);
+std::unique_ptr<Mapper> make_namco3425(BoardGeometry geometry);
+std::unique_ptr<Mapper> make_namco163(BoardGeometry geometry);
+std::unique_ptr<Mapper> make_namco175(BoardGeometry geometry);
+// Konami VRC2/VRC4, one make function a mapper number (the wirings differ).
+std::unique_ptr<Mapper> make_vrc4_21(BoardGeometry geometry);
+std::unique_ptr<Mapper> make_vrc2_22(BoardGeometry geometry);
+std::unique_ptr<Mapper> make_vrc2_4_23(BoardGeometry geometry);
+std::unique_ptr<Mapper> make_vrc2_4_25(BoardGeometry geometry);
+std::unique_ptr<Mapper> make_vrc1(BoardGeometry geometry);
+std::unique_ptr<Mapper> make_bandai_fcg(BoardGeometry geometry);
+std::unique_ptr<Mapper> make_bandai_24c01(BoardGeometry geometry);
+std::unique_ptr<Mapper> make_ss88006(BoardGeometry geometry);
+std::unique_ptr<Mapper> make_fme7(BoardGeometry geometry);
+std::unique_ptr<Mapper> make_taito_tc0190(BoardGeometry geometry);
+std::unique_ptr<Mapper> make_taito_x1005(BoardGeometry geometry);
+std::unique_ptr<Mapper> make_sunsoft4(BoardGeometry geometry);
+std::unique_ptr<Mapper> make_sunsoft1(BoardGeometry geometry);
 std::unique_ptr<Mapper> make_mmc2(BoardGeometry geometry);
 std::unique_ptr<Mapper> make_mmc4(BoardGeometry geometry);
 std::unique_ptr<Mapper> make_color_dreams(BoardGeometry geometry);

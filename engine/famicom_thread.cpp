@@ -53,12 +53,14 @@ void FamicomThread::canceled()
 
 void FamicomThread::run()
 {
-    cancel_flag.store(0, std::memory_order_relaxed);
+    if (clear_cancel_on_run)
+        cancel_flag.store(0, std::memory_order_relaxed);
     prg_pos = 0;
     chr_pos = 0;
     device_fault = false;
     cancelled = false;
     release_buffer();
+    std::vector<std::uint8_t>().swap(kept);
 
     if (find_device() == 0)
         return end_run(QT_TRANSLATE_NOOP("FamicomThread", "Can not open FC Ziriri."));
@@ -207,21 +209,31 @@ int FamicomThread::save_result(const std::string& path)
 {
     if (operation != DumpRom && operation != ReadRam)
         return 1;
-    if (operation == DumpRom) {
-        const std::uint8_t* prg = buffer.data() + kInesHeaderSize;
-        const std::uint32_t prg_crc32 = crc32_of(prg, static_cast<std::uint32_t>(prg_size));
-        const std::uint32_t chr_crc32 = crc32_of(prg + prg_size, static_cast<std::uint32_t>(chr_size));
-        emit log(worker_text(QT_TRANSLATE_NOOP("FamicomThread", "PRG CRC: 0x")) + QString::number(prg_crc32, 16));
-        emit log(worker_text(QT_TRANSLATE_NOOP("FamicomThread", "CHR CRC: 0x")) + QString::number(chr_crc32, 16));
-        for (const QString& line : review_dump(buffer.data(), {mapper, mirroring, prg_size, chr_size, ram_size,
-                                                               dump_window_signature, nes2}))
-            emit log(line);
+    if (keep_data) {
+        kept.swap(buffer);
+        return 1;
     }
+    if (operation == DumpRom)
+        report_dump(buffer);
     if (file_write_new(path, buffer.data(), static_cast<std::uint32_t>(buffer_size)) != buffer_size) {
         emit log(worker_text(QT_TRANSLATE_NOOP("FamicomThread", "Save file error.")));
         return 0;
     }
     return 1;
+}
+
+void FamicomThread::report_dump(std::vector<std::uint8_t>& image)
+{
+    if (image.size() < kInesHeaderSize + static_cast<std::size_t>(prg_size) + static_cast<std::size_t>(chr_size))
+        return;
+    const std::uint8_t* prg = image.data() + kInesHeaderSize;
+    const std::uint32_t prg_crc32 = crc32_of(prg, static_cast<std::uint32_t>(prg_size));
+    const std::uint32_t chr_crc32 = crc32_of(prg + prg_size, static_cast<std::uint32_t>(chr_size));
+    emit log(worker_text(QT_TRANSLATE_NOOP("FamicomThread", "PRG CRC: 0x")) + QString::number(prg_crc32, 16));
+    emit log(worker_text(QT_TRANSLATE_NOOP("FamicomThread", "CHR CRC: 0x")) + QString::number(chr_crc32, 16));
+    for (const QString& line :
+         review_dump(image.data(), {mapper, mirroring, prg_size, chr_size, ram_size, dump_window_signature, nes2}))
+        emit log(line);
 }
 
 }  // namespace ziriri

@@ -54,6 +54,20 @@ public:
     bool device_fault = false;
     // Set when a native refused to go on because Cancel was pressed.
     bool cancelled = false;
+    // A verified job runs the worker several times and judges the reads
+    // itself: a dump or save-memory read then writes no file and logs no
+    // CRC; the data stays in `kept` (a dump with its header bytes zero).
+    bool keep_data = false;
+    std::vector<std::uint8_t> kept;
+    // A verified job clears cancel_flag once for all its runs, so a Cancel
+    // between two runs is not lost.
+    bool clear_cancel_on_run = true;
+
+    // run() on the calling thread.
+    void run_here() { run(); }
+    // The CRC lines and the review of a dump image (header written here);
+    // what a successful dump logs before its file is written.
+    void report_dump(std::vector<std::uint8_t>& image);
 
 signals:
     void log(const QString& text);

@@ -13,12 +13,18 @@ string(CONCAT CPACK_PACKAGE_DESCRIPTION
        "Identifies Famicom/NES cartridges against a built-in catalogue, dumps them into iNES images, reads and "
        "writes their save memory and programs flash cartridges, through the USB reader/writer's volume. "
        "Provides the window (ziriri) and the command line (ziriri-cli).")
-set(CPACK_PACKAGE_CONTACT "FC Cartridge Ziriri <${ZIRIRI_SUPPORT_ADDRESS}>")
+if(ZIRIRI_SUPPORT_ADDRESS)
+  set(CPACK_PACKAGE_CONTACT "FC Cartridge Ziriri <${ZIRIRI_SUPPORT_ADDRESS}>")
+else()
+  set(CPACK_PACKAGE_CONTACT "FC Cartridge Ziriri developers")
+endif()
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
-set(CPACK_DEBIAN_PACKAGE_HOMEPAGE ${ZIRIRI_WEB_ADDRESS})
+if(ZIRIRI_WEB_ADDRESS)
+  set(CPACK_DEBIAN_PACKAGE_HOMEPAGE ${ZIRIRI_WEB_ADDRESS})
+endif()
 # The shared libraries (Qt 5 with its platform plugins, zlib, nettle, the C++
 # runtime) are found by dpkg-shlibdeps.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)

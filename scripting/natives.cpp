@@ -263,6 +263,34 @@ SQInteger native_ram_write(HSQUIRRELVM vm)
     return write_from_buffer(vm, &DeviceOps::dev_ram_write, kWholeValue, &FamicomThread::prg_pos);
 }
 
+SQInteger native_ram_store(HSQUIRRELVM vm)
+{
+    std::int32_t value = 0;
+    if (cancel_requested(vm) || !has_arguments(vm, kRewindStackSize) || !read_integer(vm, kFirstArgument, &value))
+        return SQ_ERROR;
+    FamicomThread* worker = fetch_d(vm);
+    if (worker == nullptr || !fits_buffer(vm, *worker, worker->prg_pos, 1))
+        return SQ_ERROR;
+    worker->buffer[static_cast<std::size_t>(worker->prg_pos)] = static_cast<std::uint8_t>(value);
+    ++worker->prg_pos;
+    emit worker->set_progress(worker->prg_pos, worker->buffer_size);
+    return 0;
+}
+
+SQInteger native_ram_fetch(HSQUIRRELVM vm)
+{
+    if (cancel_requested(vm))
+        return SQ_ERROR;
+    FamicomThread* worker = fetch_d(vm);
+    if (worker == nullptr || !fits_buffer(vm, *worker, worker->prg_pos, 1))
+        return SQ_ERROR;
+    const std::uint8_t value = worker->buffer[static_cast<std::size_t>(worker->prg_pos)];
+    ++worker->prg_pos;
+    emit worker->set_progress(worker->prg_pos, worker->buffer_size);
+    sq_pushinteger(vm, value);
+    return 1;
+}
+
 SQInteger native_cpu_write(HSQUIRRELVM vm)
 {
     return write_pairs(vm, &DeviceOps::dev_cpu_write);

@@ -25,6 +25,13 @@ SQInteger native_ppu_peek(HSQUIRRELVM vm);
 SQInteger native_prg_rewind(HSQUIRRELVM vm);
 SQInteger native_chr_rewind(HSQUIRRELVM vm);
 
+// Save memory that the script moves one byte at a time through the board's
+// own lines (a serial EEPROM): ram_store (d, byte) puts the next byte of a
+// save-memory read into the job's data; ram_fetch (d) hands the script the
+// next byte of a save-memory write. Both move the cursor and report progress.
+SQInteger native_ram_store(HSQUIRRELVM vm);
+SQInteger native_ram_fetch(HSQUIRRELVM vm);
+
 SQInteger native_cpu_write(HSQUIRRELVM vm);
 SQInteger native_ppu_write(HSQUIRRELVM vm);
 SQInteger native_cpu_write_flash(HSQUIRRELVM vm);

@@ -64,11 +64,13 @@ HSQUIRRELVM open_for(FamicomThread* worker)
         vm = open_vm(worker);
         register_native(vm, _SC("cpu_write"), native_cpu_write);
         register_native(vm, _SC("ram_read_write"), native_cpu_read);
+        register_native(vm, _SC("ram_store"), native_ram_store);
         break;
     case WriteRam:
         vm = open_vm(worker);
         register_native(vm, _SC("cpu_write"), native_cpu_write);
         register_native(vm, _SC("ram_read_write"), native_ram_write);
+        register_native(vm, _SC("ram_fetch"), native_ram_fetch);
         break;
     default:
         break;
@@ -76,25 +78,61 @@ HSQUIRRELVM open_for(FamicomThread* worker)
     return vm;
 }
 
-// A failed poll reads as not erased.
-std::uint8_t poll_byte(DeviceOps::ReadFn DeviceOps::*entry, std::int32_t address)
+enum class EraseWait { Erased, Cancelled, DeviceGone };
+
+// Waits until the erased state reads back, reporting the seconds waited as a
+// wait of unknown length. It goes on only while the device answers.
+EraseWait wait_for_erase(FamicomThread* worker, DeviceOps::ReadFn DeviceOps::*entry, std::int32_t address)
 {
-    std::uint8_t value = 0;
-    if ((device_ops.*entry)(address, &value, 1) != 1)
-        return 0;
-    return value;
+    for (int seconds = 0;; ++seconds) {
+        emit worker->set_progress(seconds, 0);
+        erase_pause(kErasePollInterval);
+        std::uint8_t value = 0;
+        if ((device_ops.*entry)(address, &value, 1) != 1)
+            return EraseWait::DeviceGone;
+        if (value == kErasedByte)
+            return EraseWait::Erased;
+        if (worker->cancel_flag.load(std::memory_order_relaxed) == 1) {
+            worker->cancelled = true;
+            return EraseWait::Cancelled;
+        }
+    }
 }
 
-// Waits until the erased state reads back; false when the user cancelled.
-bool wait_for_erase(FamicomThread* worker, DeviceOps::ReadFn DeviceOps::*entry, std::int32_t address)
+bool has_entry_point(HSQUIRRELVM vm, const SQChar* name)
 {
-    erase_pause(kErasePollInterval);
-    while (poll_byte(entry, address) != kErasedByte) {
-        if (worker->cancel_flag.load(std::memory_order_relaxed) == 1)
-            return false;
-        erase_pause(kErasePollInterval);
+    const SQInteger top = sq_gettop(vm);
+    sq_pushroottable(vm);
+    sq_pushstring(vm, name, -1);
+    const bool found = SQ_SUCCEEDED(sq_get(vm, -2));
+    sq_settop(vm, top);
+    return found;
+}
+
+// Starts an erase and waits for it. An erase entry point that raised (no
+// flash chip answered, an image too large for the chip) or a device that
+// failed a request ends the job before anything is waited for: nothing
+// would ever read erased.
+bool erase_phase(HSQUIRRELVM vm, FamicomThread* worker, const SQChar* name, std::int32_t size,
+                 DeviceOps::ReadFn DeviceOps::*entry, std::int32_t address)
+{
+    const bool present = has_entry_point(vm, name);
+    const int started = call_entry_point(vm, name, worker, {size, size});
+    if ((present && started < 0) || worker->device_fault) {
+        if (!worker->cancelled)
+            phase_line(worker, QT_TRANSLATE_NOOP("QObject", "The erase did not start; nothing more was done."));
+        return false;
     }
-    return true;
+    switch (wait_for_erase(worker, entry, address)) {
+    case EraseWait::Erased:
+        return true;
+    case EraseWait::DeviceGone:
+        phase_line(worker, QT_TRANSLATE_NOOP("QObject", "The device stopped answering while the chip was erased."));
+        return false;
+    case EraseWait::Cancelled:
+        break;
+    }
+    return false;
 }
 
 int dump_phases(HSQUIRRELVM vm, FamicomThread* worker)
@@ -111,20 +149,19 @@ int dump_phases(HSQUIRRELVM vm, FamicomThread* worker)
     return result;
 }
 
-// Erase results never count: the erase waits judge completion.
+// An erase that starts cleanly is judged by its wait alone.
 int flash_phases(HSQUIRRELVM vm, FamicomThread* worker)
 {
     const bool has_chr = worker->chr_size != 0;
     phase_line(worker, QT_TRANSLATE_NOOP("QObject", "Start erase PRG..."));
-    call_entry_point(vm, _SC("cpu_erase"), worker, {worker->prg_size, worker->prg_size});
-    if (!wait_for_erase(worker, &DeviceOps::dev_cpu_read, kPrgErasedAddress))
+    if (!erase_phase(vm, worker, _SC("cpu_erase"), worker->prg_size, &DeviceOps::dev_cpu_read, kPrgErasedAddress))
         return -1;
     phase_line(worker, QT_TRANSLATE_NOOP("QObject", "Erase PRG finish."));
 
     if (has_chr) {
         phase_line(worker, QT_TRANSLATE_NOOP("QObject", "Start erase CHR..."));
-        call_entry_point(vm, _SC("ppu_erase"), worker, {worker->chr_size, worker->chr_size});
-        if (!wait_for_erase(worker, &DeviceOps::dev_ppu_read, kChrErasedAddress))
+        if (!erase_phase(vm, worker, _SC("ppu_erase"), worker->chr_size, &DeviceOps::dev_ppu_read,
+                         kChrErasedAddress))
             return -1;
         phase_line(worker, QT_TRANSLATE_NOOP("QObject", "Erase CHR finish."));
     }

@@ -2,21 +2,32 @@
 // progress, and the launch of the cartridge worker.
 #pragma once
 
+#include <QElapsedTimer>
 #include <QString>
 #include <QWidget>
 
+#include <cstdint>
 #include <memory>
+#include <optional>
 
 #include "engine/famicom_thread.h"
+#include "engine/verified_job.h"
+#include "ui/file_choice.h"
+#include "ui/job_progress.h"
 
+class QDragEnterEvent;
+class QDropEvent;
 class QHBoxLayout;
-class QProgressBar;
+class QMimeData;
 class QPushButton;
+class QTimer;
 class QVBoxLayout;
 
 namespace ziriri {
 
+class ChrPreview;
 class Console;
+class PhaseBar;
 class Settings;
 
 class MainTab : public QWidget {
@@ -35,6 +46,12 @@ public:
     // Where the mapper folder is looked for; the executable's folder by default.
     void setAppDir(const QString& dir);
     const QString& appDir() const;
+    // The request of the run started last.
+    const JobRequest& jobRequest() const;
+
+    // Where the last file dialog opened: a folder, or for a save dialog the
+    // suggested file in it.
+    const QString& dialogStartPath() const;
 
 public slots:
     void push_info();
@@ -48,34 +65,67 @@ public slots:
     void print_error(int err);
 
 protected:
+    // The dialogs open at dialogStartPath(); tests answer them instead.
     virtual QString askSaveFileName(const QString& caption, const QString& filter);
     virtual QString askOpenFileName(const QString& caption, const QString& filter);
+    virtual bool confirmReplace(const QString& path);
+    virtual bool confirmWriteRam(const QString& path);
+
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
     Settings* settings;
     Console* console;
-    QProgressBar* progressBar;
+    PhaseBar* progressBar;
     QPushButton* cancelButton;
     QPushButton* infoButton;
     QPushButton* dumpButton;
     QPushButton* readRamButton;
     QPushButton* flashButton;
     QPushButton* writeRamButton;
+    ChrPreview* chrPreview;
+    // Script traces and other detail kept out of the log.
+    Console* detailsView;
+    QPushButton* detailsButton;
     QVBoxLayout* buttonLayout;
     QHBoxLayout* settingsLayout;
     QVBoxLayout* consoleLayout;
+    QHBoxLayout* previewLayout;
     QHBoxLayout* progressLayout;
     QVBoxLayout* pageLayout;
-    std::unique_ptr<FamicomThread> thread;
+    std::unique_ptr<VerifiedJob> job;
 
 private:
+    QString askSaveFileName(const QString& caption, const QString& filter, FileRole role);
+    QString suggested_name() const;
+    static std::optional<FileRole> dropped_role(const QMimeData* data);
+    void flash_file(const QString& filePath);
+    void worker_line(const QString& text);
+    void add_details(const QString& text);
+    void job_done(bool ok, const QString& message);
+    void show_chr_preview(const QString& dumpPath);
+    void write_ram_file(const QString& filePath);
     bool ram_size_set();
     bool mapper_from_header(const QString& filePath);
     bool prepare_job(const QString& filePath);
     void start_job(OperationKind operation, const QString& startLine, const QString& filePath);
     void idle_progress();
+    void show_progress();
+
+    JobProgress progress;
+    QElapsedTimer clock;
+    // Refreshes the seconds waited and the time left between reports.
+    QTimer* progressTimer;
 
     QString applicationDir;
     bool running = false;
+    JobRequest request;
+    QString lastWorkerLine;
+    FolderMemory folders;
+    QString dialogStart;
+    // What the last Info found, for the names offered to a dump.
+    QString identifiedTitle;
+    std::uint32_t identifiedSignature = 0;
 };
 
 }  // namespace ziriri

@@ -9,6 +9,8 @@
 
 #include <span>
 
+#include "catalogue/mapper_boards.h"
+
 namespace ziriri {
 
 namespace {
@@ -69,7 +71,13 @@ Settings::Settings(QWidget* parent)
     chrSizeBox = new QComboBox(this);
     ramSizeBox = new QComboBox(this);
     oldAdapterCheck = new QCheckBox(QCoreApplication::translate("Settings", "Enable old NES adapter support"), this);
-
+    readTwiceCheck = new QCheckBox(QCoreApplication::translate("Settings", "Dump twice and compare"), this);
+    readTwiceCheck->setChecked(true);
+    readTwiceCheck->setToolTip(QCoreApplication::translate(
+        "Settings", "A cartridge with dirty contacts reads differently each time; two equal reads make a good dump."));
+    nes2Check = new QCheckBox(QCoreApplication::translate("Settings", "Write a NES 2.0 header"), this);
+    nes2Check->setToolTip(QCoreApplication::translate(
+        "Settings", "Dumps get the extended header, which also records submapper and save sizes."));
 
     labelLayout->addWidget(mmcTypeLabel);
     labelLayout->addWidget(mirTypeLabel);
@@ -82,6 +90,8 @@ Settings::Settings(QWidget* parent)
     selectorLayout->addWidget(chrSizeBox);
     selectorLayout->addWidget(ramSizeBox);
     checkLayout->addWidget(oldAdapterCheck);
+    checkLayout->addWidget(readTwiceCheck);
+    checkLayout->addWidget(nes2Check);
     fieldsLayout->addLayout(labelLayout);
     fieldsLayout->addLayout(selectorLayout);
     panelLayout->addLayout(fieldsLayout);
@@ -89,8 +99,7 @@ Settings::Settings(QWidget* parent)
     setLayout(panelLayout);
 
     checkType = false;
-    for (int mapper = 0; mapper < kMapperCount; ++mapper)
-        mmcTypeBox->addItem(QString::number(mapper));
+    setSupportedMappers({});
     mmcTypeBox->setCurrentIndex(0);
     mmcType = 0;
     fill(mirTypeBox, mir_type_items);
@@ -103,7 +112,12 @@ Settings::Settings(QWidget* parent)
     ramSize = ram_size_items[0].value;
     prgCRC = 0;
 
-    connect(mmcTypeBox, QOverload<int>::of(&QComboBox::activated), this, &Settings::setMmcType);
+    // Items are in menu order; each carries its mapper number.
+    connect(mmcTypeBox, QOverload<int>::of(&QComboBox::activated), this, [this](int index) {
+        const QVariant mapper = mmcTypeBox->itemData(index);
+        if (mapper.isValid())
+            setMmcType(mapper.toInt());
+    });
     connect(mirTypeBox, QOverload<int>::of(&QComboBox::activated), this, &Settings::setMirType);
     connect(prgSizeBox, QOverload<int>::of(&QComboBox::activated), this, &Settings::setPrgSize);
     connect(chrSizeBox, QOverload<int>::of(&QComboBox::activated), this, &Settings::setChrSize);
@@ -116,7 +130,30 @@ void Settings::selectMmcType(int mapper)
     if (mapper < 0 || mapper >= kMapperCount)
         return;
     mmcType = mapper;
-    mmcTypeBox->setCurrentIndex(mapper);
+    mmcTypeBox->setCurrentIndex(mmcTypeBox->findData(mapper));
+}
+
+void Settings::setSupportedMappers(const QList<int>& supported)
+{
+    scripted = supported;
+    const QString scriptTip = QCoreApplication::translate("Settings", "A mapper script is installed for this board.");
+    mmcTypeBox->clear();
+    for (int mapper : mapper_menu_order(supported)) {
+        const bool hasScript = supported.contains(mapper);
+        // A separator ends the marked group.
+        if (!hasScript && !supported.isEmpty() && mmcTypeBox->count() == supported.size())
+            mmcTypeBox->insertSeparator(mmcTypeBox->count());
+        const QString text = hasScript ? QStringLiteral("* ") + mapper_label(mapper) : mapper_label(mapper);
+        mmcTypeBox->addItem(text, mapper);
+        if (hasScript)
+            mmcTypeBox->setItemData(mmcTypeBox->count() - 1, scriptTip, Qt::ToolTipRole);
+    }
+    mmcTypeBox->setCurrentIndex(mmcTypeBox->findData(mmcType));
+}
+
+bool Settings::hasScript(int mapper) const
+{
+    return scripted.contains(mapper);
 }
 
 void Settings::selectPrgSize(int size)
@@ -207,6 +244,16 @@ bool Settings::getCheckType() const
 int Settings::getPrgCRC() const
 {
     return prgCRC;
+}
+
+bool Settings::getNes2() const
+{
+    return nes2Check->isChecked();
+}
+
+bool Settings::getReadTwice() const
+{
+    return readTwiceCheck->isChecked();
 }
 
 }  // namespace ziriri

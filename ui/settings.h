@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QGroupBox>
+#include <QList>
 
 #include <cstdint>
 
@@ -31,6 +32,16 @@ public:
     void selectMirType(int code);
     void setPrgCRC(int crc);
 
+    // Rebuilds the mapper selector: the numbers with a mapper script first,
+    // marked, then the rest; board names beside the numbers. The current
+    // mapper stays chosen.
+    void setSupportedMappers(const QList<int>& supported);
+    bool hasScript(int mapper) const;
+    // Dumps get a NES 2.0 header instead of the plain iNES one.
+    bool getNes2() const;
+    // Dumps read the cartridge twice and compare; on unless the user clears it.
+    bool getReadTwice() const;
+
 public slots:
     void setMmcType(int type);
     void setMirType(int type);
@@ -53,6 +64,8 @@ protected:
     QComboBox* chrSizeBox;
     QComboBox* ramSizeBox;
     QCheckBox* oldAdapterCheck;
+    QCheckBox* nes2Check;
+    QCheckBox* readTwiceCheck;
     QLabel* mmcTypeLabel;
     QLabel* mirTypeLabel;
     QLabel* prgSizeLabel;
@@ -65,6 +78,7 @@ protected:
     std::int32_t ramSize = 0;
     bool checkType = false;
     std::int32_t prgCRC = 0;
+    QList<int> scripted;
     QVBoxLayout* labelLayout;
     QVBoxLayout* selectorLayout;
     QVBoxLayout* checkLayout;

@@ -48,16 +48,19 @@ TabAbout::TabAbout(const QFileInfo&, QWidget* parent) : QWidget(parent)
         QCoreApplication::translate("TabAbout", "Copyright (C) the FC Cartridge Ziriri developers. All rights reserved."),
         groupBox);
     groupLayout->addWidget(noticeLabel);
+    // A build without the maker's addresses shows neither line.
     webLabel = new QLabel(QCoreApplication::translate("TabAbout", "Web site: ") + link(kWebAddress, kWebAddress),
                           groupBox);
     webLabel->setTextFormat(Qt::RichText);
     webLabel->setOpenExternalLinks(true);
+    webLabel->setVisible(!kWebAddress.isEmpty());
     groupLayout->addWidget(webLabel);
     auto* emailLabel = new QLabel(QCoreApplication::translate("TabAbout", "Email: ") +
                                       link(QStringLiteral("mailto:") + kSupportAddress, kSupportAddress),
                                   groupBox);
     emailLabel->setTextFormat(Qt::RichText);
     emailLabel->setOpenExternalLinks(true);
+    emailLabel->setVisible(!kSupportAddress.isEmpty());
     groupLayout->addWidget(emailLabel);
     descriptionLabel = new QLabel(
         QCoreApplication::translate("TabAbout",

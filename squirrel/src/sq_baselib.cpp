@@ -154,13 +154,24 @@ SQInteger base_suspend(VM *v)
     return ret(v, out);
 }
 
+// Whether an array of n items still fits under the memory cap; sizes come as doubles so that
+// float arguments beyond the integer range are judged by their value.
+bool arrayFits(VM *v, double n)
+{
+    SharedState *ss = v->shared;
+    return n * double(sizeof(Value)) <= double(ss->memLimit - ss->memUsed);
+}
+
+double sizeArg(const Value &a) { return a.type() == OT_FLOAT ? double(a.f()) : double(a.i()); }
+
 SQInteger base_array(VM *v)
 {
-    int n = arg(v, 1).toInt();
-    if (n < 0)
+    double want = sizeArg(arg(v, 1));
+    if (want < 0)
         return error(v, "negative array size");
-    if (n > (1 << 24))
-        return error(v, "array too large");
+    if (!arrayFits(v, want))
+        return error(v, "not enough memory");
+    int n = int(want);
     Array *a = newArray(v, size_t(n));
     Value av(a);
     if (nargs(v) > 2)
@@ -184,11 +195,6 @@ SQInteger num_tointeger(VM *v)
     const Value &o = arg(v, 0);
     if (o.type() == OT_BOOL)
         return ret(v, Value::integer(o._unVal.bBool ? 1 : 0));
-    if (o.type() == OT_FLOAT) {
-        float f = o.f();
-        if (!(f > -2147483904.0f && f < 2147483648.0f))
-            return ret(v, Value::integer(f != f ? 0 : f < 0 ? INT_MIN : INT_MAX));
-    }
     return ret(v, Value::integer(o.toInt()));
 }
 
@@ -212,10 +218,31 @@ SQInteger obj_weakref(VM *v) { return ret(v, newWeakRef(v, arg(v, 0))); }
 
 SQInteger str_len(VM *v) { return ret(v, Value::integer(arg(v, 0).as<String>()->len)); }
 
+// Text with a '.' or an exponent reads as a float, anything else as a base-10 integer that
+// saturates at the 32-bit limits; the conversions to the other type follow from there.
+bool parseNumber(const char *s, Value &out)
+{
+    char *end;
+    if (strpbrk(s, ".eE")) {
+        double d = strtod(s, &end);
+        out = Value::number(float(d));
+    } else {
+        long long n = strtoll(s, &end, 10);
+        out = Value::integer(int(std::clamp<long long>(n, INT_MIN, INT_MAX)));
+    }
+    return end != s;
+}
+
 SQInteger str_tointeger(VM *v)
 {
     const char *s = arg(v, 0).as<String>()->c_str();
-    int base = nargs(v) > 1 ? arg(v, 1).toInt() : 10;
+    if (nargs(v) <= 1) {
+        Value n;
+        if (!parseNumber(s, n))
+            return error(v, "cannot convert the string");
+        return ret(v, Value::integer(n.toInt()));
+    }
+    int base = arg(v, 1).toInt();
     if (base < 2 || base > 36)
         return error(v, "invalid base");
     char *end;
@@ -228,12 +255,10 @@ SQInteger str_tointeger(VM *v)
 
 SQInteger str_tofloat(VM *v)
 {
-    const char *s = arg(v, 0).as<String>()->c_str();
-    char *end;
-    double d = strtod(s, &end);
-    if (end == s)
+    Value n;
+    if (!parseNumber(arg(v, 0).as<String>()->c_str(), n))
         return error(v, "cannot convert the string");
-    return ret(v, Value::number(float(d)));
+    return ret(v, Value::number(n.toFloat()));
 }
 
 bool sliceRange(VM *v, int len, int &start, int &end)
@@ -265,7 +290,7 @@ SQInteger str_find(VM *v)
     String *s = arg(v, 0).as<String>();
     String *sub = arg(v, 1).as<String>();
     int from = nargs(v) > 2 ? arg(v, 2).toInt() : 0;
-    if (from < 0 || from > s->len)
+    if (from < 0 || from >= s->len)
         return ret(v, Value());
     std::string_view hay(s->c_str(), size_t(s->len));
     size_t at = hay.find(std::string_view(sub->c_str(), size_t(sub->len)), size_t(from));
@@ -365,8 +390,9 @@ SQInteger arr_len(VM *v) { return ret(v, Value::integer(int(items(v).size()))); 
 
 SQInteger arr_append(VM *v)
 {
-    items(v).push_back(arg(v, 1));
-    return 0;
+    Array *a = arg(v, 0).as<Array>();
+    a->items.push_back(arg(v, 1));
+    return chargeArray(a) ? 0 : error(v, "not enough memory");
 }
 
 SQInteger arr_extend(VM *v)
@@ -374,7 +400,7 @@ SQInteger arr_extend(VM *v)
     std::vector<Value> add = arg(v, 1).as<Array>()->items;
     auto &it = items(v);
     it.insert(it.end(), add.begin(), add.end());
-    return 0;
+    return chargeArray(arg(v, 0).as<Array>()) ? 0 : error(v, "not enough memory");
 }
 
 SQInteger arr_pop(VM *v)
@@ -402,7 +428,7 @@ SQInteger arr_insert(VM *v)
     if (at < 0 || size_t(at) > it.size())
         return error(v, "index out of range");
     it.insert(it.begin() + at, arg(v, 2));
-    return 0;
+    return chargeArray(arg(v, 0).as<Array>()) ? 0 : error(v, "not enough memory");
 }
 
 SQInteger arr_remove(VM *v)
@@ -418,15 +444,16 @@ SQInteger arr_remove(VM *v)
 
 SQInteger arr_resize(VM *v)
 {
-    int n = arg(v, 1).toInt();
-    if (n < 0)
+    double want = sizeArg(arg(v, 1));
+    if (want < 0)
         return error(v, "negative size");
-    if (n > (1 << 24))
-        return error(v, "array too large");
+    if (!arrayFits(v, want))
+        return error(v, "not enough memory");
+    int n = int(want);
     Value fill = nargs(v) > 2 ? arg(v, 2) : Value();
     auto &it = items(v);
     it.resize(size_t(n), fill);
-    return 0;
+    return chargeArray(arg(v, 0).as<Array>()) ? 0 : error(v, "not enough memory");
 }
 
 SQInteger arr_reverse(VM *v)
@@ -445,6 +472,7 @@ SQInteger arr_slice(VM *v)
     Array *a = newArray(v, 0);
     Value av(a);
     a->items.assign(it.begin() + start, it.begin() + end);
+    chargeArray(a);
     return ret(v, av);
 }
 
@@ -534,6 +562,8 @@ SQInteger arr_map(VM *v)
             return propagate();
         a->items.push_back(out);
     }
+    if (!chargeArray(a))
+        return error(v, "not enough memory");
     return ret(v, av);
 }
 
@@ -580,6 +610,8 @@ SQInteger arr_filter(VM *v)
         if (out.truthy())
             a->items.push_back(src[i]);
     }
+    if (!chargeArray(a))
+        return error(v, "not enough memory");
     return ret(v, av);
 }
 
@@ -658,10 +690,13 @@ SQInteger fn_getinfos(VM *v)
         t->set(str(ss, "native"), Value::boolean(true));
         t->set(str(ss, "name"), nc->name);
         t->set(str(ss, "paramscheck"), Value::integer(nc->nparamscheck));
-        Array *mask = newArray(v, 0);
-        Value mv(mask);
-        for (int m : nc->typemask)
-            mask->items.push_back(Value::integer(m));
+        Value mv;  // null when the function checks no types
+        if (!nc->typemask.empty()) {
+            Array *mask = newArray(v, 0);
+            mv = Value(mask);
+            for (int m : nc->typemask)
+                mask->items.push_back(Value::integer(m));
+        }
         t->set(str(ss, "typecheck"), mv);
     }
     return ret(v, tv);

@@ -54,13 +54,15 @@ private:
     }
     Value name(const std::string &s) { return str(ss_, s); }
 
-    bool fail(const std::string &msg)
+    bool fail(const std::string &msg) { return failAt(msg, lx_.line, lx_.column); }
+    bool failIncDec() { return fail("can't '++' or '--' an expression"); }
+    bool failAt(const std::string &msg, int line, int col)
     {
         if (!failed_) {
             failed_ = true;
             error = msg;
-            errLine = lx_.line;
-            errCol = lx_.column;
+            errLine = line;
+            errCol = col;
         }
         tok_ = TK_EOF;
         return false;
@@ -954,7 +956,7 @@ Expr *Compiler::unary()
         Expr *e = unary();
         Target t;
         if (!toTarget(e, t)) {
-            fail("can't assign expression");
+            failIncDec();
             return e;
         }
         auto *n = node<EIncDec>();
@@ -1050,7 +1052,8 @@ Expr *Compiler::postfix(Expr *e)
             int delta = tok_ == TK_PLUSPLUS ? 1 : -1;
             Target t;
             if (!toTarget(e, t)) {
-                fail("can't assign expression");
+                lex();
+                failIncDec();
                 return e;
             }
             lex();

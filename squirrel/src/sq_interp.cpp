@@ -484,6 +484,7 @@ bool EArray::eval(Ctx &c, Value &out) const
             return false;
         a->items.push_back(std::move(v));
     }
+    chargeArray(a);
     return true;
 }
 
@@ -491,6 +492,7 @@ bool ETable::eval(Ctx &c, Value &out) const
 {
     Table *t = newTable(c.vm);
     out = Value(t);
+    t->presize(keys.size());
     for (size_t i = 0; i < keys.size(); i++) {
         Value k, v;
         if (!keys[i]->eval(c, k) || !vals[i]->eval(c, v))

@@ -277,6 +277,7 @@ int Lexer::lex()
     newlineBefore = false;
     for (;;) {
         tokenLine = line;
+        tokenColumn = column;
         int c = cur();
         switch (c) {
         case -1: return token = TK_EOF;

@@ -27,8 +27,9 @@ public:
     int ival = 0;
     float fval = 0;
     int line = 1;       // line of the lookahead character
-    int column = 1;     // column of the lookahead character
+    int column = 0;     // column of the lookahead character (the first line counts from 0, as the reference does)
     int tokenLine = 1;  // line where the current token started
+    int tokenColumn = 1;
     int prevTokenLine = 1;
     bool newlineBefore = false;
     std::string error;  // set when lexing failed; lex() then returns -1

@@ -21,11 +21,12 @@ void untrack(Object *o)
     }
 }
 
+// The reference's string hash: its values decide the slots, and so the iteration order, of tables.
 uint32_t hashBytes(const char *s, size_t len)
 {
-    uint32_t h = 2166136261u;
+    uint32_t h = uint32_t(len);
     for (size_t i = 0; i < len; i++)
-        h = (h ^ uint8_t(s[i])) * 16777619u;
+        h ^= (h << 5) + (h >> 2) + uint32_t(int32_t(static_cast<signed char>(s[i])));
     return h;
 }
 
@@ -71,6 +72,23 @@ void destroyObject(Object *o)
     }
 }
 
+void chargeBytes(SharedState *ss, int64_t bytes)
+{
+    if (ss)
+        ss->memUsed += bytes;
+}
+
+bool chargeArray(Array *a)
+{
+    size_t now = a->items.capacity();
+    chargeBytes(a->ss, (int64_t(now) - int64_t(a->charged)) * int64_t(sizeof(Value)));
+    a->charged = now;
+    return !a->ss || a->ss->memUsed <= a->ss->memLimit;
+}
+
+Array::~Array() { chargeBytes(ss, -int64_t(charged * sizeof(Value))); }
+Table::~Table() { chargeBytes(ss, -int64_t(charged)); }
+
 void track(SharedState *ss, Object *o)
 {
     o->ss = ss;
@@ -88,6 +106,7 @@ String::~String()
 {
     if (!ss || ss->strings.empty())
         return;
+    ss->memUsed -= int64_t(sizeof(String)) + len + 1;
     String **p = &ss->strings[hash & (ss->strings.size() - 1)];
     while (*p && *p != this)
         p = &(*p)->chain;
@@ -125,6 +144,7 @@ String *newString(SharedState *ss, const char *s, size_t len)
     st->len = int32_t(len);
     memcpy(st->data(), s, len);
     st->data()[len] = 0;
+    ss->memUsed += int64_t(sizeof(String)) + int64_t(len) + 1;
     String *&bucket = ss->strings[h & (ss->strings.size() - 1)];
     st->chain = bucket;
     bucket = st;
@@ -137,62 +157,115 @@ Value str(SharedState *ss, const std::string &s) { return Value(newString(ss, s.
 
 // tables
 
-// Multiplicative hashing leaves the low bits weak; folding the high half in fixes that for masking.
-inline uint32_t mix(uint32_t x)
-{
-    x *= 0x9E3779B1u;
-    return x ^ (x >> 16);
-}
-
 uint32_t hashValue(const Value &v)
 {
     switch (v.type()) {
     case OT_STRING: return v.as<String>()->hash;
-    case OT_INTEGER: return mix(uint32_t(v.i()));
-    case OT_FLOAT: {
-        uint32_t bits;
-        float f = v.f();
-        memcpy(&bits, &f, 4);
-        return mix(bits);
-    }
+    case OT_INTEGER: return uint32_t(v.i());
+    case OT_FLOAT: return uint32_t(v.toInt());
     case OT_BOOL: return v._unVal.bBool;
-    default: return mix(uint32_t(reinterpret_cast<uintptr_t>(v.o()) >> 3));
+    default: return uint32_t(reinterpret_cast<uintptr_t>(v.o()) >> 3);
     }
 }
+
+int Table::mainSlot(const Value &key) const { return int(hashValue(key) & uint32_t(nodes.size() - 1)); }
 
 int Table::find(const Value &key) const
 {
-    if (index.empty())
+    if (nodes.empty() || key.isNull())  // empty slots hold null keys
         return -1;
-    size_t mask = index.size() - 1;
-    size_t i = hashValue(key) & mask;
-    for (;;) {
-        int32_t n = index[i];
-        if (n == -1)
-            return -1;
-        if (n >= 0 && rawSame(nodes[n].key, key))
+    for (int n = mainSlot(key); n >= 0; n = nodes[n].next)
+        if (rawSame(nodes[n].key, key))
             return n;
-        i = (i + 1) & mask;
-    }
+    return -1;
 }
 
-void Table::rebuild()
+int Table::freeSlot()
 {
-    std::vector<Node> kept;
-    kept.reserve(count + 1);
-    for (Node &n : nodes)
+    while (lastFree > 0) {
+        Node &n = nodes[--lastFree];
+        if (n.key.isNull() && !n.dead)
+            return lastFree;
+    }
+    return -1;
+}
+
+void Table::rebuild(size_t size)
+{
+    std::vector<Node> old;
+    old.swap(nodes);
+    if (size == 0) {
+        size = 4;
+        while (size <= size_t(count))
+            size *= 2;
+    }
+    nodes.resize(size);
+    lastFree = int32_t(size);
+    count = 0;
+    for (Node &n : old)
         if (!n.key.isNull())
-            kept.push_back(std::move(n));
-    nodes.swap(kept);
-    size_t size = 8;
-    while (size < (nodes.size() + 1) * 2)
+            place(n.key, n.val);
+}
+
+// Inserts a key known to be absent; the table has room for it.
+void Table::place(const Value &key, const Value &val)
+{
+    int m = mainSlot(key);
+    Node &mp = nodes[m];
+    if (mp.dead) {
+        mp.dead = false;  // a deleted slot at the key's own main position is reused where it is
+    } else if (!mp.key.isNull()) {
+        int f = freeSlot();
+        if (f < 0) {
+            rebuild();
+            place(key, val);
+            return;
+        }
+        Node &fn = nodes[f];
+        Node &occ = nodes[m];
+        int om = mainSlot(occ.key);
+        if (om != m) {
+            // the occupant is chained from elsewhere: it moves to the free slot
+            int p = om;
+            while (nodes[p].next != m)
+                p = nodes[p].next;
+            nodes[p].next = f;
+            fn.key = std::move(occ.key);
+            fn.val = std::move(occ.val);
+            fn.next = occ.next;
+            occ.next = -1;
+        } else {
+            fn.key = key;
+            fn.val = val;
+            fn.next = occ.next;
+            occ.next = f;
+            count++;
+            return;
+        }
+    }
+    nodes[m].key = key;
+    nodes[m].val = val;
+    count++;
+}
+
+void Table::presize(size_t n)
+{
+    if (!nodes.empty() || count > 0)
+        return;
+    size_t size = 4;
+    while (size < n)
         size *= 2;
-    index.assign(size, -1);
-    for (size_t k = 0; k < nodes.size(); k++) {
-        size_t i = hashValue(nodes[k].key) & (size - 1);
-        while (index[i] != -1)
-            i = (i + 1) & (size - 1);
-        index[i] = int32_t(k);
+    nodes.resize(size);
+    lastFree = int32_t(size);
+    account();
+}
+
+void Table::account()
+{
+    if (ss) {
+        size_t now = nodes.capacity() * sizeof(Node);
+        ss->memUsed += int64_t(now) - int64_t(charged);
+        charged = now;
     }
 }
 
@@ -203,44 +276,44 @@ void Table::set(const Value &key, const Value &val)
         nodes[n].val = val;
         return;
     }
-    if ((nodes.size() + 1) * 2 > index.size())
+    if (nodes.empty())
         rebuild();
-    size_t mask = index.size() - 1;
-    size_t i = hashValue(key) & mask;
-    while (index[i] >= 0)
-        i = (i + 1) & mask;
-    index[i] = int32_t(nodes.size());
-    nodes.push_back({key, val});
-    count++;
+    place(key, val);
+    if (size_t(count) >= nodes.size() || lastFree == 0)
+        rebuild();
+    account();
 }
 
 bool Table::remove(const Value &key)
 {
-    if (index.empty())
+    int n = find(key);
+    if (n < 0)
         return false;
-    size_t mask = index.size() - 1;
-    size_t i = hashValue(key) & mask;
-    for (;;) {
-        int32_t n = index[i];
-        if (n == -1)
-            return false;
-        if (n >= 0 && rawSame(nodes[n].key, key)) {
-            index[i] = -2;
-            Node dead = std::move(nodes[n]);
-            nodes[n].key = Value();
-            nodes[n].val = Value();
-            count--;
-            return true;
-        }
-        i = (i + 1) & mask;
-    }
+    Node &d = nodes[n];
+    Value oldKey = std::move(d.key), oldVal = std::move(d.val);
+    d.key = Value();
+    d.val = Value();
+    // a key alone at its own main position frees its slot; one in a chain leaves a dead link
+    d.dead = n != mainSlot(oldKey) || d.next >= 0;
+    count--;
+    size_t size = nodes.size();
+    if (size_t(count) >= size - size / 4)
+        rebuild(size * 2);
+    else if (size > 4 && size_t(count) <= size / 4)
+        rebuild();
+    else
+        return true;
+    account();
+    return true;
 }
 
 void Table::clear()
 {
     std::vector<Node> old;
     old.swap(nodes);
-    index.clear();
+    lastFree = 0;
+    chargeBytes(ss, -int64_t(charged));
+    charged = 0;
     count = 0;
 }
 
@@ -264,6 +337,7 @@ Array *newArray(VM *vm, size_t n)
     auto *a = new Array;
     track(vm->shared, a);
     a->items.resize(n);
+    chargeArray(a);
     return a;
 }
 

@@ -120,7 +120,12 @@ struct Value : SQObject {
     SQInteger i() const { return _unVal.nInteger; }
     SQFloat f() const { return _unVal.fFloat; }
     SQFloat toFloat() const { return _type == OT_INTEGER ? SQFloat(_unVal.nInteger) : _unVal.fFloat; }
-    SQInteger toInt() const { return _type == OT_INTEGER ? _unVal.nInteger : SQInteger(_unVal.fFloat); }
+    SQInteger toInt() const { return _type == OT_INTEGER ? _unVal.nInteger : floatToInt(_unVal.fFloat); }
+    // Out-of-range and NaN floats become the lowest integer, as the x86 conversion gives.
+    static SQInteger floatToInt(SQFloat f)
+    {
+        return f >= -2147483648.0f && f < 2147483648.0f ? SQInteger(f) : SQInteger(INT32_MIN);
+    }
     Object *o() const { return _unVal.pRefCounted; }
     template <class T> T *as() const { return static_cast<T *>(_unVal.pRefCounted); }
     bool truthy() const
@@ -162,16 +167,25 @@ struct String : Object {
 
 uint32_t hashValue(const Value &v);
 
-// Insertion-ordered hash table; deleted nodes stay as holes until the next rebuild.
+// Chained scatter table laid out as the reference lays out its tables, so that iteration (which walks
+// the slots in order) visits keys in the same order: a colliding key takes the highest free slot and is
+// chained to its main position, a key found outside its own main position is moved away for the newcomer,
+// deleted slots stay in their chains until the next rebuild, and the table is rebuilt to the smallest
+// power of two (at least 4) above its count when it fills up, when no free slot is left, or when a
+// deletion leaves it three quarters empty.
 struct Table : Object {
     struct Node {
         Value key, val;
+        int32_t next = -1;
+        bool dead = false;  // deleted, still linking its chain; never a free slot
     };
-    std::vector<Node> nodes;
-    std::vector<int32_t> index;
+    std::vector<Node> nodes;  // the slots; empty until the first insertion
+    int32_t lastFree = 0;     // free slots are searched downwards from here
     int32_t count = 0;
+    size_t charged = 0;
     Value delegate;
     Table() : Object(OT_TABLE) {}
+    ~Table() override;
     int find(const Value &key) const;
     bool get(const Value &key, Value &out) const
     {
@@ -190,13 +204,26 @@ struct Table : Object {
     bool remove(const Value &key);
     void clear();
     int next(int from) const;
-    void rebuild();
+    void rebuild(size_t size = 0);  // 0: the smallest power of two above the count, at least 4
+    void presize(size_t n);  // an empty table made for n keys starts with room for them
+private:
+    int mainSlot(const Value &key) const;
+    int freeSlot();
+    void place(const Value &key, const Value &val);
+    void account();
 };
 
 struct Array : Object {
     std::vector<Value> items;
+    size_t charged = 0;  // item capacity counted against the memory cap
     Array() : Object(OT_ARRAY) {}
+    ~Array() override;
 };
+
+// Memory cap: strings, containers and objects count against SharedState::memLimit. Growth past the
+// cap is refused with a script error ("not enough memory") at the next growth or loop step.
+void chargeBytes(SharedState *ss, int64_t bytes);
+bool chargeArray(Array *a);  // false when the cap is exceeded
 
 // A variable shared between a function and the closures that capture it.
 struct Outer : Object {

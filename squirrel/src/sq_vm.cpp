@@ -44,6 +44,8 @@ bool fail(VM *vm, const char *fmt, ...)
     return false;
 }
 
+bool outOfMemory(VM *vm) { return fail(vm, "not enough memory"); }
+
 bool failValue(VM *vm, const Value &v)
 {
     vm->lastError = v;
@@ -117,16 +119,27 @@ std::string numberText(const Value &v)
     return buf;
 }
 
+// Error messages show floats with more digits than print does.
+std::string errorNumberText(const Value &v)
+{
+    if (v.type() == OT_INTEGER)
+        return numberText(v);
+    char buf[64];
+    snprintf(buf, sizeof buf, "%.14g", double(v.f()));
+    return buf;
+}
+
 namespace {
 
 enum Lookup { FOUND, MISSING, FAILED };
 
+// Missing-index messages cut long string keys.
 std::string keyText(const Value &k)
 {
     if (k.type() == OT_STRING)
-        return k.as<String>()->c_str();
+        return std::string(k.as<String>()->c_str(), size_t(std::min(k.as<String>()->len, 50)));
     if (k.isNumber())
-        return numberText(k);
+        return errorNumberText(k);
     return typeName(k.type());
 }
 
@@ -328,6 +341,8 @@ bool set(VM *vm, const Value &obj, const Value &key, const Value &val, const Val
             *s = val;
             return true;
         }
+        if (key.isNull())
+            return true;  // assigning to a null key of a table is quietly ignored
         // a slot that only a delegate has is written in that delegate
         int depth = 0;
         for (Value d = t->delegate; d.type() == OT_TABLE && depth < 64; d = d.as<Table>()->delegate, depth++) {
@@ -404,7 +419,7 @@ bool set(VM *vm, const Value &obj, const Value &key, const Value &val, const Val
 bool rawSet(VM *vm, const Value &obj, const Value &key, const Value &val)
 {
     if (key.isNull())
-        return fail(vm, "null cannot be used as index");
+        return fail(vm, "null key");
     switch (obj.type()) {
     case OT_TABLE: obj.as<Table>()->set(key, val); return true;
     case OT_CLASS: return classNewMember(vm, obj.as<Class>(), key, val, Value(), false);
@@ -571,6 +586,7 @@ bool appendText(VM *vm, const Value &v, std::string &s)
     case OT_STRING: s.append(v.as<String>()->c_str(), size_t(v.as<String>()->len)); return true;
     case OT_INTEGER: s.append(buf, size_t(snprintf(buf, sizeof buf, "%d", v.i()))); return true;
     case OT_FLOAT: s.append(buf, size_t(snprintf(buf, sizeof buf, "%g", double(v.f())))); return true;
+    case OT_NULL: s.append("(null : 0x(nil))"); return true;  // how concatenation shows null
     default: {
         Value t;
         if (!toString(vm, v, t))
@@ -675,9 +691,9 @@ namespace {
 std::string compareText(const Value &v)
 {
     if (v.type() == OT_STRING)
-        return v.as<String>()->c_str();
+        return std::string(v.as<String>()->c_str(), size_t(std::min(v.as<String>()->len, 50)));
     if (v.isNumber())
-        return numberText(v);
+        return errorNumberText(v);
     return typeName(v.type());
 }
 
@@ -727,6 +743,10 @@ bool compare(VM *vm, const Value &a, const Value &b, int &r)
         }
         default: break;
         }
+        // Two objects of one type without _cmp are ordered by identity, never an error.
+        auto x = reinterpret_cast<uintptr_t>(a._unVal.pRefCounted), y = reinterpret_cast<uintptr_t>(b._unVal.pRefCounted);
+        r = x < y ? -1 : x > y ? 1 : 0;
+        return true;
     }
     return fail(vm, "comparison between '%s' and '%s'", compareText(a).c_str(), compareText(b).c_str());
 }
@@ -787,6 +807,7 @@ bool cloneValue(VM *vm, const Value &v, Value &out)
         Table *src = v.as<Table>();
         Table *t = newTable(vm);
         out = Value(t);
+        t->presize(size_t(src->count));
         for (auto &n : src->nodes)
             if (!n.key.isNull())
                 t->set(n.key, n.val);
@@ -802,6 +823,8 @@ bool cloneValue(VM *vm, const Value &v, Value &out)
         Array *a = newArray(vm, 0);
         a->items = v.as<Array>()->items;
         out = Value(a);
+        if (!chargeArray(a))
+            return outOfMemory(vm);
         return true;
     }
     case OT_INSTANCE: {

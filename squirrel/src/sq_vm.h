@@ -40,6 +40,8 @@ struct SharedState {
     char *interpStack = nullptr;
     std::vector<char> scratch;
     int64_t budget = -1;  // loop iterations and calls left before scripts are stopped; negative: no limit
+    int64_t memUsed = 0;
+    int64_t memLimit = int64_t(128) << 20;  // bytes of script data before "not enough memory"
 };
 
 
@@ -92,8 +94,14 @@ Value newWeakRef(VM *vm, const Value &v);
 bool fail(VM *vm, const char *fmt, ...) __attribute__((format(printf, 2, 3)));
 
 // Counts one unit of work against the budget a host may set (the fuzzer does).
+bool outOfMemory(VM *vm);
+
+inline bool memoryOk(VM *vm) { return vm->shared->memUsed <= vm->shared->memLimit || outOfMemory(vm); }
+
 inline bool spend(VM *vm)
 {
+    if (vm->shared->memUsed > vm->shared->memLimit)
+        return outOfMemory(vm);
     int64_t &b = vm->shared->budget;
     if (b < 0)
         return true;

@@ -90,7 +90,9 @@ TEST_F(CliOnDevice, InfoIdentifiesAndDumpAutoReadsTheWholeCartridge)
         << dump.out.toStdString();
     EXPECT_TRUE(dump.out.contains(QStringLiteral("Verified: Ziriri Demo MMC3 (Homebrew) (PRG and CHR match a known dump).")))
         << dump.out.toStdString();
-    EXPECT_TRUE(dump.out.contains(QStringLiteral("Both reads are identical.\n>Success!\n")));
+    // The file is checked and its checksums logged once both reads agree.
+    EXPECT_TRUE(dump.out.contains(QStringLiteral("Both reads are identical.\nPRG CRC: 0x")));
+    EXPECT_TRUE(dump.out.endsWith(QStringLiteral(">Success!\n")));
     const QByteArray dumped = read_file(path("auto.nes"));
     EXPECT_EQ(dumped.mid(16), image_data());
     // The catalogue row's save flag selects the save memory: the battery bit stays.
@@ -203,6 +205,7 @@ TEST_F(CliOnDevice, ReadRamWriteRamBacksUpAndReadsBack)
     EXPECT_EQ(read_file(path("check.sav")), wanted);
 }
 
+// Refused from the script's board table, before the device is touched.
 TEST_F(CliOnDevice, ASaveSizeLargerThanTheBoardsIsRefused)
 {
     if (!mount(demo_image("mmc3.nes")))
@@ -210,7 +213,10 @@ TEST_F(CliOnDevice, ASaveSizeLargerThanTheBoardsIsRefused)
     ASSERT_TRUE(write_file(path("big.sav"), save_pattern(16384, 4)));
     const CliRun write = cli({"write-ram", path("big.sav"), "--mapper", "4", "--ram", "16K"});
     EXPECT_EQ(write.exit_code, 1);
-    EXPECT_TRUE(write.out.contains(QStringLiteral("MMC3 boards hold at most 8 KiB of save RAM"))) << write.out.toStdString();
+    EXPECT_TRUE(write.out.contains(
+        QStringLiteral("The TxROM (MMC3) board holds at most 8 KiB of save memory; 16 KiB is more than it can have.")))
+        << write.out.toStdString();
+    EXPECT_FALSE(write.out.contains(QStringLiteral("Start read SRAM")));
     EXPECT_TRUE(write.out.endsWith(QStringLiteral(">Operation failure.\n")));
 }
 

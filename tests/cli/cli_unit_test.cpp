@@ -1,6 +1,6 @@
 // Argument parsing, output formats and the data-safety helpers of the command line.
 #include "cli/cli_options.h"
-#include "cli/file_checks.h"
+#include "engine/job_files.h"
 #include "cli/reporter.h"
 
 #include <gtest/gtest.h>

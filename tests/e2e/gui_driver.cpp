@@ -1,5 +1,6 @@
 #include "gui_driver.h"
 
+#include <QCoreApplication>
 #include <QEventLoop>
 #include <QFile>
 #include <QTimer>
@@ -11,11 +12,12 @@ namespace ziriri::test {
 
 DrivenTab::DrivenTab()
 {
-    connect(thread.get(), &FamicomThread::log, this, [this](const QString& text) {
+    connect(job.get(), &VerifiedJob::log, this, [this](const QString& text) {
         worker_log << text;
         if (on_worker_line)
             on_worker_line(text);
     });
+    connect(job.get(), &VerifiedJob::details, this, [this](const QString& text) { details_log << text; });
 }
 
 QString DrivenTab::console_text() const
@@ -37,10 +39,11 @@ int DrivenTab::press(void (MainTab::*slot)(), const QString& file, int timeout_m
 {
     chosen = file;
     worker_log.clear();
+    details_log.clear();
     int verdict = -1;
     QEventLoop loop;
-    const auto connection = connect(thread.get(), &FamicomThread::error, &loop, [&](int err) {
-        verdict = err;
+    const auto connection = connect(job.get(), &VerifiedJob::done, &loop, [&](bool ok, const QString&) {
+        verdict = ok ? 1 : 0;
         loop.quit();
     });
     QTimer::singleShot(timeout_ms, &loop, &QEventLoop::quit);
@@ -48,7 +51,9 @@ int DrivenTab::press(void (MainTab::*slot)(), const QString& file, int timeout_m
     if (busy())
         loop.exec();
     disconnect(connection);
-    thread->wait();
+    job->wait();
+    // The page's own handling of the verdict is queued behind it.
+    QCoreApplication::processEvents();
     return verdict;
 }
 

@@ -24,11 +24,14 @@ public:
     QString chosen;
     // Everything the worker logged in the current run, in order.
     QStringList worker_log;
+    // What the job kept out of the log (script traces, held lines).
+    QStringList details_log;
     // Called with each worker line as it arrives.
     std::function<void(const QString&)> on_worker_line;
 
     Settings& panel() { return *settings; }
-    FamicomThread& worker() { return *thread; }
+    VerifiedJob& worker() { return *job; }
+    const JobRequest& request() const { return jobRequest(); }
     QString console_text() const;
     // The last verdict line the page showed (">Success!" or ">Operation failure.").
     QString last_verdict() const;
@@ -42,6 +45,7 @@ public:
 protected:
     QString askSaveFileName(const QString& caption, const QString& filter) override;
     QString askOpenFileName(const QString& caption, const QString& filter) override;
+    bool confirmWriteRam(const QString&) override { return true; }
 };
 
 std::vector<std::uint8_t> read_file(const QString& path);

@@ -259,7 +259,7 @@ TEST_F(Operations, CancelEndsAnEraseThatNeverCompletes)
     ASSERT_TRUE(device.ok()) << device.why();
     tab.on_worker_line = [this](const QString& line) {
         if (line == "Start erase PRG...")
-            QTimer::singleShot(300, &tab.worker(), &FamicomThread::canceled);
+            QTimer::singleShot(300, &tab.worker(), &VerifiedJob::cancel);
     };
     EXPECT_EQ(tab.press(&MainTab::push_write_flash, QString::fromStdString(testing::demo_image("flash-nrom.nes")),
                         20000),

@@ -136,7 +136,12 @@ ScriptRun ScriptJob::run()
     const auto log = QObject::connect(&worker_, &FamicomThread::log,
                                       [&](const QString& text) { outcome.log << text; });
     const auto progress = QObject::connect(&worker_, &FamicomThread::set_progress,
-                                           [&](int ile, int max) { outcome.progress.emplace_back(ile, max); });
+                                           [&](int ile, int max) {
+                                               if (max == 0)
+                                                   outcome.waited.push_back(ile);
+                                               else
+                                                   outcome.progress.emplace_back(ile, max);
+                                           });
     outcome.result = run_script_operation(&worker_);
     QObject::disconnect(log);
     QObject::disconnect(progress);

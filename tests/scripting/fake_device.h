@@ -54,7 +54,9 @@ public:
 struct ScriptRun {
     bool result = false;
     QStringList log;
+    // Transfer progress; the seconds of the erase waits (max 0) apart.
     std::vector<std::pair<int, int>> progress;
+    std::vector<int> waited;
 };
 
 // A worker with a script written to a temporary file.

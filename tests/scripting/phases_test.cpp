@@ -89,10 +89,10 @@ TEST(ScriptPhases, TheLastCountingEntryPointDecides)
         {"ram_dump raises", WriteRam, 0, "function ram_dump(d, a, b) { throw 1 }\n", false},
         {"erase entry points missing", FlashRom, 8192,
          "function cpu_flash(d, a, b) {}\nfunction ppu_flash(d, a, b) {}\n", true},
-        {"erase entry points raise", FlashRom, 8192,
+        {"erase entry points raise: no chip answered", FlashRom, 8192,
          "function cpu_erase(d, a, b) { throw 1 }\nfunction ppu_erase(d, a, b) { throw 1 }\n"
          "function cpu_flash(d, a, b) {}\nfunction ppu_flash(d, a, b) {}\n",
-         true},
+         false},
         {"cpu_flash raises, ppu_flash returns", FlashRom, 8192,
          "function cpu_flash(d, a, b) { throw 1 }\nfunction ppu_flash(d, a, b) {}\n", true},
         {"ppu_flash missing", FlashRom, 8192, "function cpu_flash(d, a, b) {}\n", false},
@@ -257,20 +257,60 @@ TEST(EraseWait, FirstPollComesAfterOneSecondThenOnePerSecond)
     }
 }
 
-TEST(EraseWait, FailedPollCountsAsNotErased)
+// A device that stops answering will never read erased: the wait ends at
+// the failed poll, with a reason, instead of waiting for Cancel.
+TEST(EraseWait, FailedPollEndsTheWait)
 {
     FakeDeviceScope fake;
     fake.device().read_limit = 0;
     ScriptJob job(FlashRom);
     job.worker().prg_size = 0x100;
     job.set_script(kFlashScript);
-    int pauses = 0;
-    fake.device().on_pause = [&] {
-        if (++pauses == 3)
-            job.worker().cancel_flag = 1;
+    const ScriptRun run = job.run();
+    EXPECT_FALSE(run.result);
+    EXPECT_EQ(fake.device().calls_to("cpu_read").size(), 1u);
+    EXPECT_TRUE(fake.device().calls_to("prg_flash").empty());
+    EXPECT_EQ(run.log, QStringList({"Start erase PRG...", "The device stopped answering while the chip was erased."}));
+}
+
+// An erase that raised (no flash chip answered the ID command) or whose
+// command batch the device refused is not waited for.
+TEST(EraseWait, EraseThatDidNotStartEndsTheJob)
+{
+    const struct Case {
+        const char* name;
+        const char* erase;
+        bool writes_fail;
+    } cases[] = {
+        {"script raised", "function cpu_erase(d, a, b) { throw \"no PRG flash chip answered\" }\n", false},
+        {"command refused", "function cpu_erase(d, a, b) { cpu_write_flash(d, 0xD555, 0x10) }\n", true},
     };
-    EXPECT_FALSE(job.run().result);
-    EXPECT_EQ(fake.device().calls_to("cpu_read").size(), 3u);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FakeDeviceScope fake;
+        fake.device().writes_fail = c.writes_fail;
+        ScriptJob job(FlashRom);
+        job.worker().prg_size = 0x100;
+        job.set_script(QString(c.erase) + "function cpu_flash(d, a, b) { prg_flash(d, 0x8000, a) }\n");
+        const ScriptRun run = job.run();
+        EXPECT_FALSE(run.result);
+        EXPECT_TRUE(fake.device().calls_to("cpu_read").empty());
+        EXPECT_TRUE(fake.device().calls_to("prg_flash").empty());
+        EXPECT_TRUE(run.log.contains("The erase did not start; nothing more was done.")) << run.log.join('\n').toStdString();
+    }
+}
+
+// The wait reports the seconds waited as progress of unknown length.
+TEST(EraseWait, ReportsTheSecondsWaited)
+{
+    FakeDeviceScope fake;
+    fake.device().poll_bytes = {0x40, 0x00, 0xFF};
+    ScriptJob job(FlashRom);
+    job.worker().prg_size = 0x100;
+    job.set_script(kFlashScript);
+    const ScriptRun run = job.run();
+    EXPECT_TRUE(run.result);
+    EXPECT_EQ(run.waited, std::vector<int>({0, 1, 2}));
 }
 
 TEST(EraseWait, CancelEndsThePhasesAtTheNextPoll)
@@ -329,7 +369,9 @@ TEST(EraseWait, RealPauseHoldsForTheInterval)
     ScriptJob job(FlashRom);
     job.worker().prg_size = 0x100;
     job.worker().cancel_flag = 1;
-    job.set_script(kFlashScript);
+    // No erase entry point: a Cancel already set would stop the erase's own
+    // command batch before any wait.
+    job.set_script("function cpu_flash(d, a, b) {}\n");
     QElapsedTimer timer;
     timer.start();
     EXPECT_FALSE(job.run().result);

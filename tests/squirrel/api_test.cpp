@@ -199,7 +199,7 @@ TEST_F(SquirrelApi, StandardHandlersPrintTheReports)
     captured.clear();
     const char *broken = "print(1";
     EXPECT_TRUE(SQ_FAILED(sq_compilebuffer(vm, broken, SQInteger(strlen(broken)), "b.nut", SQTrue)));
-    EXPECT_EQ(captured, "b.nut line = (1) column = (8) : error expression expected\n");
+    EXPECT_EQ(captured, "b.nut line = (1) column = (7) : error expression expected\n");
 }
 
 TEST_F(SquirrelApi, StackOperationsKeepTheirCounts)

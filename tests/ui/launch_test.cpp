@@ -1,6 +1,7 @@
 // The four file operations of the operations page up to the worker's start:
 // the tests before the dialog, the FLASH header, the script lookup, the job.
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -32,11 +33,11 @@ public:
     QString answer;
     QStringList asked;  // "save|open", caption, filter of every dialog shown
 
-    FamicomThread& worker() { return *thread; }
+    VerifiedJob& worker() { return *job; }
     Settings& panel() { return *settings; }
     QStringList log() const { return console_lines(console).mid(2); }
     bool idle() const { return infoButton->isEnabled() && !cancelButton->isEnabled(); }
-    QString mapperShown() const { return findChild<QComboBox*>()->currentText(); }
+    int mapperShown() const { return findChild<QComboBox*>()->currentData().toInt(); }
 
 protected:
     QString askSaveFileName(const QString& caption, const QString& filter) override
@@ -49,6 +50,7 @@ protected:
         asked << "open" << caption << filter;
         return answer;
     }
+    bool confirmWriteRam(const QString&) override { return true; }
 };
 
 QByteArray ines_header(quint8 byte6, quint8 byte7)
@@ -105,7 +107,11 @@ private slots:
         ScriptedMainTab page;
         prepare(page);
         page.push_info();
-        QCOMPARE(page.log(), QStringList{"Can not open FC Ziriri."});
+        const QStringList log = page.log();
+        QCOMPARE(log.size(), 3);
+        QCOMPARE(log[0], QStringLiteral("Can not open FC Ziriri."));
+        // Then where it looked and what to do.
+        QVERIFY(log[1].contains(dir.filePath("no-device")) && log[1].contains("--device"));
         QVERIFY(!QApplication::overrideCursor());
         QCOMPARE(page.panel().getRamSize(), 8192);
         QVERIFY(page.idle());
@@ -134,23 +140,23 @@ private slots:
     {
         QTest::addColumn<QString>("file");
         QTest::addColumn<QByteArray>("contents");  // null: no such file
-        QTest::addColumn<QString>("mapper");       // what the panel shows afterwards
+        QTest::addColumn<int>("mapper");           // what the panel shows afterwards
         QTest::addColumn<QStringList>("lines");
         QTest::newRow("mapper 0x12 from bytes 6 and 7")
-            << "m18.nes" << ines_header(0x20, 0x10) << "18"
+            << "m18.nes" << ines_header(0x20, 0x10) << 18
             << QStringList{"Not exists script file :", dir.filePath("mapper/18.nut"), kRule};
-        QTest::newRow("10 bytes with the magic") << "short.nes" << ines_header(0x40, 0).left(10) << "0"
+        QTest::newRow("10 bytes with the magic") << "short.nes" << ines_header(0x40, 0).left(10) << 0
                                                  << QStringList{"ROM file length error."};
-        QTest::newRow("16-byte text file") << "text.nes" << QByteArray("just some text.\n") << "0"
+        QTest::newRow("16-byte text file") << "text.nes" << QByteArray("just some text.\n") << 0
                                            << QStringList{"ROM File format not suppor."};
-        QTest::newRow("unreadable") << "absent.nes" << QByteArray() << "0" << QStringList{"ROM file length error."};
+        QTest::newRow("unreadable") << "absent.nes" << QByteArray() << 0 << QStringList{"ROM file length error."};
     }
 
     void flashHeader()
     {
         QFETCH(QString, file);
         QFETCH(QByteArray, contents);
-        QFETCH(QString, mapper);
+        QFETCH(int, mapper);
         QFETCH(QStringList, lines);
         if (!contents.isNull())
             QVERIFY(write_file(file, contents));
@@ -160,7 +166,7 @@ private slots:
         page.push_write_flash();
         QCOMPARE(page.log(), lines);
         QCOMPARE(page.mapperShown(), mapper);
-        QCOMPARE(page.panel().getMmcType(), mapper.toInt());
+        QCOMPARE(page.panel().getMmcType(), mapper);
         QVERIFY(page.idle());
         QVERIFY(!page.busy());
     }
@@ -204,7 +210,7 @@ private slots:
         QFETCH(Slot, slot);
         ScriptedMainTab page;
         prepare(page);
-        QSignalSpy started(&page.worker(), &QThread::started);
+        QSignalSpy started(&page.worker(), &VerifiedJob::done);
         (page.*slot)();
         QCOMPARE(page.asked.size(), 3);
         QVERIFY(page.log().isEmpty());
@@ -220,18 +226,20 @@ private slots:
         QTest::addColumn<QString>("file");
         QTest::addColumn<int>("operation");
         QTest::addColumn<QString>("startLine");
+        QTest::addColumn<int>("prg");  // FLASH takes the sizes from the image's header
+        QTest::addColumn<int>("chr");
         QTest::newRow("Dump") << &MainTab::push_read_rom
                               << QStringList{"save", "Read ROM to...", "FC/NES Rom (*.nes)"} << "out.nes" << 0
-                              << "Reading data from ROM to file:";
+                              << "Reading data from ROM to file:" << 262144 << 131072;
         QTest::newRow("Read RAM") << &MainTab::push_read_ram
                                   << QStringList{"save", "Read SRAM to...", "FC/NES Save (*.sav)"} << "out.sav" << 2
-                                  << "Reading save to file:";
+                                  << "Reading save to file:" << 262144 << 131072;
         QTest::newRow("FLASH") << &MainTab::push_write_flash
                                << QStringList{"open", "Get ROM File.", "FC/NES ROM Files (*.nes)"} << "m4.nes" << 1
-                               << "Writing rom to cartridge from file:";
+                               << "Writing rom to cartridge from file:" << 32768 << 8192;
         QTest::newRow("Write RAM") << &MainTab::push_write_ram
                                    << QStringList{"open", "Get Save File.", "FC/NES Save Files (*.sav)"} << "in.sav"
-                                   << 3 << "Writing save to cartridge from file:";
+                                   << 3 << "Writing save to cartridge from file:" << 262144 << 131072;
     }
 
     void startsJob()
@@ -241,6 +249,8 @@ private slots:
         QFETCH(QString, file);
         QFETCH(int, operation);
         QFETCH(QString, startLine);
+        QFETCH(int, prg);
+        QFETCH(int, chr);
         QVERIFY(write_file("m4.nes", ines_header(0x40, 0x00) + QByteArray(16384, '\xea')));
         QVERIFY(write_file("in.sav", QByteArray(8192, '\0')));
 
@@ -253,6 +263,11 @@ private slots:
         panel.selectMirType(1);
         panel.setCheck(Qt::Checked);
         panel.setPrgCRC(static_cast<int>(0xCAFEBABEu));
+        QCheckBox* nes2 = nullptr;
+        for (QCheckBox* box : panel.findChildren<QCheckBox*>())
+            nes2 = box->text() == "Write a NES 2.0 header" ? box : nes2;
+        QVERIFY(nes2);
+        nes2->setChecked(true);
         page.answer = dir.filePath(file);
 
         (page.*slot)();
@@ -261,17 +276,22 @@ private slots:
         QVERIFY(!page.idle());
         QCOMPARE(page.log(), QStringList{startLine + "\n" + page.answer});
 
-        FamicomThread& job = page.worker();
-        QCOMPARE(job.operation, operation);
+        const JobRequest& job = page.jobRequest();
+        QCOMPARE(int(job.operation), operation);
         QCOMPARE(job.file_path, page.answer);
         QCOMPARE(job.script_path, dir.path() + "/mapper/4.nut");
-        QCOMPARE(job.mapper, 4);
-        QCOMPARE(job.prg_size, 262144);
-        QCOMPARE(job.chr_size, 131072);
-        QCOMPARE(job.mirroring, 1);
-        QCOMPARE(job.ram_size, 8192);
-        QCOMPARE(job.adapter_mode, true);
-        QCOMPARE(job.prg_crc, 0xCAFEBABEu);
+        QCOMPARE(job.settings.mapper, 4);
+        QCOMPARE(job.settings.prg_size, prg);
+        QCOMPARE(job.settings.chr_size, chr);
+        QCOMPARE(panel.getPrgSize(), prg);
+        QCOMPARE(panel.getChrSize(), chr);
+        QCOMPARE(job.settings.mirroring, 1);
+        QCOMPARE(job.settings.ram_size, 8192);
+        QCOMPARE(job.settings.adapter_mode, true);
+        QCOMPARE(job.settings.prg_crc, 0xCAFEBABEu);
+        QCOMPARE(job.settings.nes2, true);
+        QVERIFY(job.verify);
+        QVERIFY(job.backup);
 
         QTRY_VERIFY_WITH_TIMEOUT(!page.busy(), 20000);
         QVERIFY(page.idle());
@@ -286,7 +306,7 @@ private slots:
         ScriptedMainTab page;
         prepare(page);
         page.answer = dir.filePath("again.nes");
-        QSignalSpy started(&page.worker(), &QThread::started);
+        QSignalSpy started(&page.worker(), &VerifiedJob::done);
         for (int run = 1; run <= kRuns; ++run) {
             page.push_read_rom();
             QVERIFY2(serve_events_until([&] { return page.idle(); }), qPrintable(QString::number(run)));

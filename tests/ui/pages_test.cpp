@@ -14,10 +14,12 @@
 
 #include <functional>
 
+#include "catalogue/mapper_boards.h"
 #include "console_lines.h"
 #include "ui/console.h"
 #include "ui/firmware_update_tab.h"
 #include "ui/main_tab.h"
+#include "ui/phase_bar.h"
 #include "ui/settings.h"
 #include "ui/tab_about.h"
 #include "ui/update_thread.h"
@@ -145,8 +147,10 @@ private slots:
         QCOMPARE(panel.getCheckType(), false);
         QCOMPARE(panel.getPrgCRC(), 0);
         QCOMPARE(panel.mmcTypeBox->count(), 256);
-        QCOMPARE(panel.mmcTypeBox->itemText(255), QStringLiteral("255"));
-        QCOMPARE(panel.mmcTypeBox->currentText(), QStringLiteral("0"));
+        QCOMPARE(panel.mmcTypeBox->itemData(255).toInt(), 255);
+        QCOMPARE(panel.mmcTypeBox->itemText(255), mapper_label(255));
+        QCOMPARE(panel.mmcTypeBox->currentText(), mapper_label(0));
+        QVERIFY(!panel.getNes2());
         QCOMPARE(panel.mirTypeBox->currentText(), QStringLiteral("AUTO"));
         QCOMPARE(panel.prgSizeBox->currentText(), QStringLiteral("16 K"));
         QCOMPARE(panel.chrSizeBox->currentText(), QStringLiteral("NONE"));
@@ -169,7 +173,8 @@ private slots:
         QTest::newRow("chr none") << "chr" << "NONE" << 0;
         QTest::newRow("ram 8K") << "ram" << "8K" << 8192;
         QTest::newRow("ram 32K") << "ram" << "32K" << 32768;
-        QTest::newRow("mapper 255") << "mmc" << "255" << 255;
+        QTest::newRow("mapper 255") << "mmc" << mapper_label(255) << 255;
+        QTest::newRow("mapper 4") << "mmc" << mapper_label(4) << 4;
     }
 
     void settingsUserChoice()
@@ -222,7 +227,8 @@ private slots:
         QTest::newRow("ram 64K absent") << "ram" << 32768 << 65536 << 32768 << "32K";
         QTest::newRow("mirroring auto") << "mir" << 0 << 3 << 3 << "AUTO";
         QTest::newRow("mirroring 2 absent") << "mir" << 4 << 2 << 4 << "4-SCREEN";
-        QTest::newRow("mapper 4") << "mmc" << 0 << 4 << 4 << "4";
+        QTest::newRow("mapper 4") << "mmc" << 0 << 4 << 4 << mapper_label(4);
+        QTest::newRow("mapper 256 absent") << "mmc" << 4 << 256 << 4 << mapper_label(4);
     }
 
     void settingsSelect()
@@ -249,11 +255,44 @@ private slots:
         QCOMPARE(activated.count(), 0);
     }
 
+    void scriptedMappersFirst()
+    {
+        SettingsProbe panel;
+        panel.selectMmcType(66);
+        panel.setSupportedMappers({4, 0, 1});
+        QCOMPARE(panel.mmcTypeBox->count(), 257);  // and the separator
+        const struct {
+            int index;
+            QVariant mapper;
+            QString text;
+        } items[] = {
+            {0, 4, "* " + mapper_label(4)}, {1, 0, "* " + mapper_label(0)}, {2, 1, "* " + mapper_label(1)},
+            {3, QVariant(), ""},            {4, 2, mapper_label(2)},        {5, 3, mapper_label(3)},
+            {6, 5, mapper_label(5)},        {256, 255, mapper_label(255)},
+        };
+        for (const auto& item : items) {
+            QCOMPARE(panel.mmcTypeBox->itemData(item.index), item.mapper);
+            QCOMPARE(panel.mmcTypeBox->itemText(item.index), item.text);
+        }
+        QVERIFY(mapper_label(4).contains("MMC3"));
+        QVERIFY(!panel.mmcTypeBox->itemData(0, Qt::ToolTipRole).toString().isEmpty());
+        QVERIFY(panel.hasScript(1));
+        QVERIFY(!panel.hasScript(2));
+
+        // The chosen mapper survives the rebuild, and a pick stores the number, not the position.
+        QCOMPARE(panel.getMmcType(), 66);
+        QCOMPARE(panel.mmcTypeBox->currentData().toInt(), 66);
+        panel.choose(panel.mmcTypeBox, "* " + mapper_label(1));
+        QCOMPARE(panel.getMmcType(), 1);
+        panel.choose(panel.mmcTypeBox, mapper_label(2));
+        QCOMPARE(panel.getMmcType(), 2);
+    }
+
     void prgCrcSurvivesManualChanges()
     {
         SettingsProbe panel;
         panel.setPrgCRC(static_cast<int>(0xDEADBEEFu));
-        panel.choose(panel.mmcTypeBox, "5");
+        panel.choose(panel.mmcTypeBox, mapper_label(5));
         panel.choose(panel.prgSizeBox, "256 K");
         panel.choose(panel.mirTypeBox, "VERTICAL");
         panel.oldAdapterCheck->click();
@@ -275,26 +314,30 @@ private slots:
     {
         QTest::addColumn<int>("err");
         QTest::addColumn<QStringList>("lines");
-        QTest::newRow("failure") << 0 << QStringList{">Operation failure.", kRule};
-        QTest::newRow("success") << 1 << QStringList{">Success!", kRule};
-        QTest::newRow("other") << 7 << QStringList{kRule};
+        QTest::addColumn<int>("bar");  // the bar's value of 1 afterwards: full only on success
+        QTest::newRow("failure") << 0 << QStringList{">Operation failure.", kRule} << 0;
+        QTest::newRow("success") << 1 << QStringList{">Success!", kRule} << 1;
+        QTest::newRow("other") << 7 << QStringList{kRule} << 0;
     }
 
     void verdict()
     {
         QFETCH(int, err);
         QFETCH(QStringList, lines);
+        QFETCH(int, bar);
         MainTabProbe page;
         page.setEnabledButtons(false);
         QCOMPARE(page.enabled(), kBusy);
         page.setProgress(1, 1);
-        QCOMPARE(page.progressBar->value(), 1);
+        QCOMPARE(page.progressBar->value(), page.progressBar->maximum());
 
         page.print_error(err);
         QCOMPARE(page.log().mid(2), lines);
         QCOMPARE(page.enabled(), kIdle);
         QCOMPARE(page.progressBar->maximum(), 1);
-        QCOMPARE(page.progressBar->value(), 0);
+        QCOMPARE(page.progressBar->value(), bar);
+        if (bar == 1)
+            QCOMPARE(page.progressBar->text(), QStringLiteral("Done 100%"));
     }
 
     // The update sends nothing to the device, so it must not claim success.
@@ -359,6 +402,11 @@ private slots:
         QCOMPARE(labels[4]->text(), QString("Email: <a href=\"mailto:%1\">%1</a>").arg(mail));
         QVERIFY(labels[3]->openExternalLinks());
         QVERIFY(labels[4]->openExternalLinks());
+        // Never a made-up address: an address not configured hides its line.
+        QCOMPARE(labels[3]->isVisibleTo(&page), !web.isEmpty());
+        QCOMPARE(labels[4]->isVisibleTo(&page), !mail.isEmpty());
+        for (const QLabel* label : labels)
+            QVERIFY(!label->text().contains("example."));
         QCOMPARE(labels[5]->text(),
                  QStringLiteral("This program and device, called set, enables to:\n"
                                 "- make game backups from owned cartridges and play them on PC,\n"

@@ -2,6 +2,8 @@
 // tabs, title, and closing while a cartridge operation runs.
 #include <QApplication>
 #include <QFile>
+#include <QFileInfo>
+#include <QLibraryInfo>
 #include <QLocale>
 #include <QRegularExpression>
 #include <QTabWidget>
@@ -27,12 +29,13 @@ class ScriptedMainTab : public MainTab {
 public:
     QString savePath;
 
-    FamicomThread& worker() { return *thread; }
+    VerifiedJob& worker() { return *job; }
     QStringList log() const { return console_lines(console); }
 
 protected:
     QString askSaveFileName(const QString&, const QString&) override { return savePath; }
     QString askOpenFileName(const QString&, const QString&) override { return {}; }
+    bool confirmWriteRam(const QString&) override { return true; }
 };
 
 class ScriptedDialog : public TabDialog {
@@ -192,6 +195,54 @@ private slots:
         QVERIFY2(form.match(dialog.windowTitle()).hasMatch(), qPrintable(dialog.windowTitle()));
     }
 
+    void escapeKeepsTheWindow()
+    {
+        auto* page = new ScriptedMainTab;
+        ScriptedDialog dialog(page);
+        dialog.show();
+        QTest::keyClick(&dialog, Qt::Key_Escape);
+        QVERIFY(dialog.isVisible());
+        QCOMPARE(dialog.asked, 0);
+        QCOMPARE(dialog.result(), 0);
+    }
+
+    // The toolkit's file dialog labels follow the program's language.
+    void toolkitCatalogue_data()
+    {
+        QTest::addColumn<QLocale>("locale");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("open");  // the file dialog's "&Open" button afterwards
+        QTest::newRow("Japanese") << QLocale(QLocale::Japanese, QLocale::Japan) << "qtbase_ja"
+                                  << QString::fromUtf8("開く(&O)");
+        QTest::newRow("Chinese, Taiwan") << QLocale(QLocale::Chinese, QLocale::TraditionalChineseScript, QLocale::Taiwan)
+                                         << "qtbase_zh_CN" << QString::fromUtf8("打开(&O)");
+        QTest::newRow("English") << QLocale(QLocale::English, QLocale::UnitedStates) << "" << "&Open";
+        QTest::newRow("German, not offered") << QLocale(QLocale::German, QLocale::Germany) << "" << "&Open";
+    }
+
+    void toolkitCatalogue()
+    {
+        QFETCH(QLocale, locale);
+        QFETCH(QString, name);
+        QFETCH(QString, open);
+        QCOMPARE(toolkit_catalogue_name(locale), name);
+        if (!name.isEmpty() &&
+            !QFileInfo::exists(QLibraryInfo::location(QLibraryInfo::TranslationsPath) + "/" + name + ".qm"))
+            QSKIP("the toolkit's translations are not installed (scripts/setup installs them)");
+        QTranslator translator;
+        QCOMPARE(install_toolkit_catalogue(*QCoreApplication::instance(), translator, locale), !name.isEmpty());
+        QCOMPARE(QCoreApplication::translate("QFileDialog", "&Open"), open);
+        QCoreApplication::removeTranslator(&translator);
+    }
+
+    void toolkitCatalogueMissing()
+    {
+        QTemporaryDir empty;
+        QTranslator translator;
+        QVERIFY(!install_toolkit_catalogue(*QCoreApplication::instance(), translator, QLocale(QLocale::Japanese),
+                                           empty.path()));
+    }
+
     void closeWhenIdleAsksNothing()
     {
         auto* page = new ScriptedMainTab;
@@ -216,20 +267,18 @@ private slots:
         dialog.show();
 
         page->push_read_rom();
-        QVERIFY(page->worker().wait(10000));
+        page->worker().wait();
         QVERIFY(page->busy());
 
         QVERIFY(!dialog.close());
         QCOMPARE(dialog.asked, 1);
         QVERIFY(dialog.isVisible());
         QVERIFY(page->busy());
-        QCOMPARE(page->worker().cancel_flag.load(), 0);
 
         dialog.answer = true;
-        QTest::keyClick(&dialog, Qt::Key_Escape);
+        QVERIFY(dialog.close());
         QCOMPARE(dialog.asked, 2);
         QVERIFY(!dialog.isVisible());
-        QCOMPARE(page->worker().cancel_flag.load(), 1);
         QVERIFY(!page->busy());
         const QStringList log = page->log();
         QVERIFY(log.contains(">Operation failure.") || log.contains(">Success!"));

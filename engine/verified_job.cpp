@@ -1,0 +1,589 @@
+#include "engine/verified_job.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QSaveFile>
+
+#include <functional>
+
+#include "device/device_link.h"
+#include "device/device_lock.h"
+#include "engine/job_files.h"
+#include "engine/rom_files.h"
+#include "scripting/board_limits.h"
+
+namespace ziriri {
+
+namespace {
+
+constexpr int kKiB = 1024;
+// A dump's data that only the review reads: a read-back needs none of it.
+constexpr std::uint32_t kNoWindowRead = 0xFFFFFFFF;
+
+QString tr(const char* text)
+{
+    return QCoreApplication::translate("FamicomThread", text);
+}
+
+QByteArray bytes_of(const std::vector<std::uint8_t>& data, std::size_t from = 0)
+{
+    if (from >= data.size())
+        return {};
+    return QByteArray(reinterpret_cast<const char*>(data.data() + from), static_cast<int>(data.size() - from));
+}
+
+// The lines of the interpreter's error report after its first one: the call
+// stack and the locals.
+class TraceFilter {
+public:
+    bool is_trace(const QString& text)
+    {
+        const QString line = text.trimmed();
+        if (line == QLatin1String("CALLSTACK")) {
+            inside_ = true;
+            return true;
+        }
+        if (!inside_)
+            return false;
+        static const QRegularExpression local(QStringLiteral("^\\[[^\\]]*\\] "));
+        if (line.startsWith(QLatin1String("*FUNCTION [")) || line == QLatin1String("LOCALS") ||
+            local.match(line).hasMatch())
+            return true;
+        inside_ = false;
+        return false;
+    }
+
+private:
+    bool inside_ = false;
+};
+
+// The message of the last error report, e.g. "the index 'x' does not exist".
+QString error_of(const QString& text)
+{
+    static const QRegularExpression report(QStringLiteral("AN ERROR HAS OCCURED \\[(.*)\\]"));
+    const QRegularExpressionMatch match = report.match(text);
+    return match.hasMatch() ? match.captured(1) : QString();
+}
+
+}  // namespace
+
+bool lock_device(DeviceLock& lock, QString* message, QString* warning)
+{
+    if (find_device() == 0) {
+        *message = tr("Can not open FC Ziriri.");
+        return false;
+    }
+    if (lock.acquire(device_drive))
+        return true;
+    if (!lock.problem().empty()) {
+        // A lock that cannot be made must not stop the user's work.
+        *warning = tr("The device could not be locked against other programs (%1).")
+                       .arg(QString::fromStdString(lock.problem()));
+        return true;
+    }
+    const QString holder = lock.holder().empty() ? tr("another program") : QString::fromStdString(lock.holder());
+    *message = tr("The device is in use by %1. Try again once it has finished.").arg(holder);
+    return false;
+}
+
+// One run of the job on its thread (or the caller's); the verdict and its
+// reason are gathered here and sent once.
+class JobRun {
+public:
+    JobRun(VerifiedJob& job, FamicomThread& worker, const JobRequest& request,
+           const std::atomic<bool>& cancel_requested)
+        : job_(job), worker_(worker), request_(request), cancel_requested_(cancel_requested)
+    {
+    }
+
+    bool run();
+    const QString& reason() const { return reason_; }
+    const QString& backup() const { return backup_; }
+
+private:
+    enum class Lines { Log, Held };
+
+    bool fail(const QString& message)
+    {
+        emit job_.log(message);
+        reason_ = message;
+        return false;
+    }
+    void log(const QString& message) { emit job_.log(message); }
+
+    void forward(const QString& text);
+    bool pass(int operation, Lines lines, std::vector<std::uint8_t>* data = nullptr);
+    bool pass_failed();
+    bool check_files();
+    bool check_board(int prg_size, int chr_size, int ram_size);
+    bool take_device(DeviceLock& lock);
+
+    bool dump();
+    bool read_ram();
+    bool write_ram();
+    bool flash();
+    bool read_save_memory(QByteArray* bytes);
+    bool refuse_blank(const QByteArray& bytes);
+    bool save(const QByteArray& data);
+
+    VerifiedJob& job_;
+    FamicomThread& worker_;
+    const JobRequest& request_;
+    const std::atomic<bool>& cancel_requested_;
+    QString reason_;
+    QString backup_;
+    TraceFilter traces_;
+    Lines lines_ = Lines::Log;
+    QStringList held_;
+    QString last_line_;
+    QString last_error_;
+    int verdict_ = 0;
+    std::unique_ptr<QSaveFile> output_;
+};
+
+void JobRun::forward(const QString& text)
+{
+    if (traces_.is_trace(text)) {
+        emit job_.details(text);
+        return;
+    }
+    if (const QString error = error_of(text); !error.isEmpty())
+        last_error_ = error;
+    last_line_ = text.trimmed();
+    if (lines_ == Lines::Held) {
+        held_ << text;
+        emit job_.details(text);
+        return;
+    }
+    emit job_.log(text);
+}
+
+// One run of the worker. Held lines (a second read, a read-back) go to the
+// details and reach the log only when that run fails.
+bool JobRun::pass(int operation, Lines lines, std::vector<std::uint8_t>* data)
+{
+    if (cancel_requested_.load())
+        return fail(tr("Cancelled."));
+    worker_.operation = operation;
+    lines_ = lines;
+    held_.clear();
+    last_error_.clear();
+    last_line_.clear();
+    verdict_ = 0;
+    worker_.run_here();
+    lines_ = Lines::Log;
+    if (data)
+        *data = std::move(worker_.kept);
+    if (verdict_ == 1 && !cancel_requested_.load())
+        return true;
+    return pass_failed();
+}
+
+bool JobRun::pass_failed()
+{
+    for (const QString& line : held_)
+        emit job_.log(line);
+    held_.clear();
+    if (worker_.cancelled || cancel_requested_.load()) {
+        reason_ = tr("Cancelled.");
+        return false;
+    }
+    reason_ = !last_error_.isEmpty() ? last_error_ : last_line_;
+    return false;
+}
+
+bool JobRun::check_files()
+{
+    const QString& path = request_.file_path;
+    switch (request_.operation) {
+    case DumpRom:
+    case ReadRam: {
+        if (const QString problem = output_file_problem(path); !problem.isEmpty())
+            return fail(problem + QLatin1Char(' ') + tr("Nothing was read."));
+        // The temporary file beside the output proves the folder takes it
+        // before the cartridge is read.
+        output_ = std::make_unique<QSaveFile>(path);
+        if (!output_->open(QIODevice::WriteOnly))
+            return fail(tr("Cannot write %1: %2. Nothing was read.").arg(path, output_->errorString()));
+        return true;
+    }
+    case FlashRom:
+    case WriteRam:
+        if (const QString problem = input_file_problem(path); !problem.isEmpty())
+            return fail(problem);
+        return true;
+    default:
+        return fail(tr("Unknow operate."));
+    }
+}
+
+// Sizes the board cannot have are refused before the device is touched: a
+// dump would read mirrors, a flash would program a mix.
+bool JobRun::check_board(int prg_size, int chr_size, int ram_size)
+{
+    const BoardLimits limits = read_board_limits(&worker_);
+    if (!limits.found)
+        return true;
+    emit job_.identified(limits.name, limits.prg_max, limits.chr_max, limits.ram_max);
+    const auto refuse = [&](const char* what, int size, int max) {
+        return fail(tr("The %1 board holds at most %2 KiB of %3; %4 KiB is more than it can have.")
+                        .arg(limits.name)
+                        .arg(max / kKiB)
+                        .arg(QLatin1String(what))
+                        .arg(size / kKiB));
+    };
+    if (prg_size > limits.prg_max)
+        return refuse("PRG", prg_size, limits.prg_max);
+    if (chr_size > limits.chr_max)
+        return refuse("CHR", chr_size, limits.chr_max);
+    if (ram_size > limits.ram_max)
+        return refuse(QT_TRANSLATE_NOOP("FamicomThread", "save memory"), ram_size, limits.ram_max);
+    return true;
+}
+
+bool JobRun::take_device(DeviceLock& lock)
+{
+    QString message;
+    QString warning;
+    const bool taken = lock_device(lock, &message, &warning);
+    if (!warning.isEmpty())
+        log(warning);
+    return taken || fail(message);
+}
+
+bool JobRun::run()
+{
+    worker_.cancel_flag.store(cancel_requested_.load() ? 1 : 0);
+    worker_.clear_cancel_on_run = false;
+    worker_.keep_data = true;
+    worker_.file_path = request_.file_path;
+    worker_.script_path = request_.script_path;
+    const JobSettings& s = request_.settings;
+    worker_.mapper = s.mapper;
+    worker_.mirroring = s.mirroring;
+    worker_.prg_size = s.prg_size;
+    worker_.chr_size = s.chr_size;
+    worker_.ram_size = s.ram_size;
+    worker_.adapter_mode = s.adapter_mode;
+    worker_.prg_crc = s.prg_crc;
+    worker_.window_signature = s.window_signature;
+    worker_.nes2 = s.nes2;
+
+    const QMetaObject::Connection lines =
+        QObject::connect(&worker_, &FamicomThread::log, &job_, [this](const QString& text) { forward(text); },
+                         Qt::DirectConnection);
+    const QMetaObject::Connection progress = QObject::connect(
+        &worker_, &FamicomThread::set_progress, &job_, [this](int done, int total) { emit job_.progress(done, total); },
+        Qt::DirectConnection);
+    const QMetaObject::Connection verdict = QObject::connect(
+        &worker_, &FamicomThread::error, &job_, [this](int err) { verdict_ = err; }, Qt::DirectConnection);
+
+    bool ok = false;
+    switch (request_.operation) {
+    case DumpRom:
+        ok = dump();
+        break;
+    case ReadRam:
+        ok = read_ram();
+        break;
+    case WriteRam:
+        ok = write_ram();
+        break;
+    case FlashRom:
+        ok = flash();
+        break;
+    default:
+        ok = fail(tr("Unknow operate."));
+        break;
+    }
+    QObject::disconnect(lines);
+    QObject::disconnect(progress);
+    QObject::disconnect(verdict);
+    output_.reset();  // uncommitted: the temporary file goes, the old file stays
+    worker_.keep_data = false;
+    worker_.clear_cancel_on_run = true;
+    std::vector<std::uint8_t>().swap(worker_.kept);
+    return ok;
+}
+
+// Reads the save memory once, or twice and compares when the job verifies;
+// a blank bus is refused after the first read.
+bool JobRun::read_save_memory(QByteArray* bytes)
+{
+    std::vector<std::uint8_t> first;
+    if (!pass(ReadRam, Lines::Log, &first))
+        return false;
+    *bytes = bytes_of(first);
+    if (refuse_blank(*bytes))
+        return false;
+    if (!request_.verify)
+        return true;
+    std::vector<std::uint8_t> second;
+    log(tr("Reading the save memory a second time to verify it."));
+    if (!pass(ReadRam, Lines::Held, &second))
+        return false;
+    const ByteDifference difference = compare_bytes(*bytes, bytes_of(second));
+    if (difference.count == 0) {
+        log(tr("Both reads are identical."));
+        return true;
+    }
+    log(tr("The two reads of the save memory differ in %1 of %2 bytes, the first at offset 0x%3.")
+            .arg(difference.count)
+            .arg(bytes->size())
+            .arg(difference.first, 4, 16, QLatin1Char('0')));
+    return fail(tr("A dirty contact or a wrong setting. No file was written."));
+}
+
+bool JobRun::refuse_blank(const QByteArray& bytes)
+{
+    if (request_.allow_blank || !all_erased(bytes))
+        return false;
+    fail(tr("no cartridge, or a blank chip"));
+    log(tr("No file was written."));
+    return true;
+}
+
+bool JobRun::save(const QByteArray& data)
+{
+    if (output_->write(data) != data.size() || !output_->commit())
+        return fail(tr("Save file error."));
+    return true;
+}
+
+bool JobRun::dump()
+{
+    if (!check_files() || !check_board(request_.settings.prg_size, request_.settings.chr_size, 0))
+        return false;
+    DeviceLock lock;
+    if (!take_device(lock))
+        return false;
+    std::vector<std::uint8_t> image;
+    if (!pass(DumpRom, Lines::Log, &image))
+        return false;
+    // The second read goes by the first one's signature: the first has moved
+    // the banks, so the window no longer shows its power-on state.
+    worker_.window_signature = worker_.dump_window_signature;
+    if (refuse_blank(bytes_of(image, kInesHeaderSize)))
+        return false;
+    if (request_.verify) {
+        std::vector<std::uint8_t> second;
+        log(tr("Reading the cartridge a second time to verify the dump."));
+        if (!pass(DumpRom, Lines::Held, &second))
+            return false;
+        const QStringList banks =
+            differing_banks(bytes_of(image), bytes_of(second), worker_.prg_size, worker_.chr_size);
+        if (!banks.isEmpty()) {
+            log(tr("The two reads of the cartridge differ in:"));
+            for (const QString& bank : banks)
+                log(QStringLiteral("  ") + bank);
+            return fail(tr("A dirty contact or a wrong setting. No file was written."));
+        }
+        log(tr("Both reads are identical."));
+    }
+    worker_.report_dump(image);
+    return save(bytes_of(image));
+}
+
+bool JobRun::read_ram()
+{
+    if (!check_files() || !check_board(0, 0, request_.settings.ram_size))
+        return false;
+    DeviceLock lock;
+    if (!take_device(lock))
+        return false;
+    QByteArray bytes;
+    return read_save_memory(&bytes) && save(bytes);
+}
+
+bool JobRun::write_ram()
+{
+    const int ram_size = request_.settings.ram_size;
+    if (!check_files())
+        return false;
+    if (file_length(QFile::encodeName(request_.file_path).toStdString()) < ram_size)
+        return fail(tr("Load file failed."));
+    if (!check_board(0, 0, ram_size))
+        return false;
+    DeviceLock lock;
+    if (!take_device(lock))
+        return false;
+
+    if (request_.backup) {
+        log(tr("Saving the cartridge's current save memory first."));
+        std::vector<std::uint8_t> before;
+        std::vector<std::uint8_t> again;
+        if (!pass(ReadRam, Lines::Log, &before) || !pass(ReadRam, Lines::Held, &again)) {
+            log(tr("The current save memory could not be read. Nothing was written."));
+            return false;
+        }
+        const ByteDifference difference = compare_bytes(bytes_of(before), bytes_of(again));
+        if (difference.count != 0) {
+            log(tr("The two reads of the current save memory differ in %1 of %2 bytes, the first at offset 0x%3: a "
+                   "dirty contact?")
+                    .arg(difference.count)
+                    .arg(before.size())
+                    .arg(difference.first, 4, 16, QLatin1Char('0')));
+            return fail(tr("No faithful backup could be made. Nothing was written."));
+        }
+        backup_ = store_backup(request_.file_path, bytes_of(before));
+        if (backup_.isEmpty())
+            return fail(tr("The backup could not be stored beside %1. Nothing was written.").arg(request_.file_path));
+        log(tr("Backup of the earlier save memory: %1").arg(backup_));
+    }
+
+    const auto remind_backup = [&] {
+        if (!backup_.isEmpty())
+            log(tr("The earlier save memory is in %1.").arg(backup_));
+        return false;
+    };
+    if (!pass(WriteRam, Lines::Log))
+        return remind_backup();
+    if (!request_.verify)
+        return true;
+
+    log(tr("Reading the save memory back to compare it with the file."));
+    std::vector<std::uint8_t> after;
+    if (!pass(ReadRam, Lines::Held, &after)) {
+        log(tr("The save memory could not be read back; the write is not verified."));
+        return remind_backup();
+    }
+    QFile file(request_.file_path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        fail(tr("Could not read %1 again to compare it.").arg(request_.file_path));
+        return remind_backup();
+    }
+    const QByteArray wanted = file.read(ram_size);
+    const ByteDifference difference = compare_bytes(bytes_of(after), wanted);
+    if (difference.count != 0) {
+        fail(tr("WRITE NOT VERIFIED: the save memory differs from %1 in %2 of %3 bytes, the first at offset 0x%4.")
+                 .arg(request_.file_path)
+                 .arg(difference.count)
+                 .arg(ram_size)
+                 .arg(difference.first, 4, 16, QLatin1Char('0')));
+        return remind_backup();
+    }
+    log(tr("The save memory holds what the file holds."));
+    return true;
+}
+
+bool JobRun::flash()
+{
+    if (!check_files())
+        return false;
+    std::uint8_t header[kInesHeaderSize] = {};
+    const std::string path = QFile::encodeName(request_.file_path).toStdString();
+    if (file_read_at(path, header, kInesHeaderSize, 0) < static_cast<int>(kInesHeaderSize))
+        return fail(QCoreApplication::translate("MainTab", "ROM file length error."));
+    if (!ines_magic_ok(header))
+        return fail(QCoreApplication::translate("MainTab", "ROM File format not suppor."));
+    const auto prg_size = static_cast<int>(ines_prg_size(header));
+    const auto chr_size = static_cast<int>(ines_chr_size(header));
+    if (!check_board(prg_size, chr_size, 0))
+        return false;
+    DeviceLock lock;
+    if (!take_device(lock))
+        return false;
+    if (!pass(FlashRom, Lines::Log))
+        return false;
+    if (!request_.verify)
+        return true;
+
+    // The image as the worker loaded it; the read-back is a dump of the same
+    // sizes through the same script.
+    QFile file(request_.file_path);
+    if (!file.open(QIODevice::ReadOnly))
+        return fail(tr("Could not read %1 again to compare it.").arg(request_.file_path));
+    QByteArray wanted = file.read(kInesHeaderSize + prg_size + chr_size);
+    wanted.replace(0, kInesHeaderSize, QByteArray(kInesHeaderSize, '\0'));
+    log(tr("Reading the cartridge back to compare it with the image."));
+    worker_.prg_size = prg_size;
+    worker_.chr_size = chr_size;
+    worker_.window_signature = kNoWindowRead;
+    std::vector<std::uint8_t> after;
+    if (!pass(DumpRom, Lines::Held, &after)) {
+        log(tr("The cartridge could not be read back; the flash is not verified."));
+        return false;
+    }
+    const QStringList banks = differing_banks(wanted, bytes_of(after), prg_size, chr_size);
+    if (!banks.isEmpty()) {
+        log(tr("The cartridge differs from the image in:"));
+        for (const QString& bank : banks)
+            log(QStringLiteral("  ") + bank);
+        return fail(tr("FLASH NOT VERIFIED: the cartridge does not hold the image."));
+    }
+    log(tr("The cartridge holds the image."));
+    return true;
+}
+
+VerifiedJob::VerifiedJob(QObject* parent) : QObject(parent), worker_(std::make_unique<FamicomThread>()) {}
+
+VerifiedJob::~VerifiedJob()
+{
+    cancel();
+    wait();
+}
+
+void VerifiedJob::start(const JobRequest& request)
+{
+    if (running_.exchange(true))
+        return;
+    wait();
+    cancel_requested_ = false;
+    thread_ = std::make_unique<std::thread>([this, request] {
+        run(request);
+        running_ = false;
+    });
+}
+
+bool VerifiedJob::execute(const JobRequest& request)
+{
+    if (running_.exchange(true))
+        return false;
+    cancel_requested_ = false;
+    const bool ok = run(request);
+    running_ = false;
+    return ok;
+}
+
+bool VerifiedJob::running() const
+{
+    return running_.load();
+}
+
+void VerifiedJob::wait()
+{
+    if (thread_ && thread_->joinable() && thread_->get_id() != std::this_thread::get_id())
+        thread_->join();
+}
+
+QString VerifiedJob::backup_path() const
+{
+    return backup_path_;
+}
+
+std::uint32_t VerifiedJob::dump_window_signature() const
+{
+    return dump_window_signature_;
+}
+
+void VerifiedJob::cancel()
+{
+    cancel_requested_ = true;
+    worker_->canceled();
+}
+
+bool VerifiedJob::run(const JobRequest& request)
+{
+    JobRun job_run(*this, *worker_, request, cancel_requested_);
+    const bool ok = job_run.run();
+    backup_path_ = job_run.backup();
+    if (request.operation == DumpRom)
+        dump_window_signature_ = worker_->dump_window_signature;
+    emit progress(1, 1);
+    emit done(ok, ok ? QString() : job_run.reason());
+    return ok;
+}
+
+}  // namespace ziriri

@@ -1,0 +1,296 @@
+// Mapper 16: Bandai FCG boards, up to 256 KiB PRG in 16 KiB banks (the last
+// one fixed at $C000) and 256 KiB CHR in 1 KiB banks. Registers x0-x7 select
+// the CHR banks, x8 the PRG bank at $8000; the chip decodes A0-A3 only.
+// Two chips share the number and answer at different addresses:
+//   FCG-1/2: registers at $6000-$7FFF, no save memory;
+//   LZ93D50: registers at $8000-$FFFF, on some boards a 24C02 serial EEPROM
+//            (256 bytes) as the save.
+// The script finds out which by moving the PRG bank through each range in
+// turn, and keeps the range only when the bank moves and moves back.
+// Nothing is defined at power-on, so every job sets each register it uses.
+//
+// The EEPROM is reached over its two I2C lines: writes to $800D drive SCL
+// (bit 5) and SDA (bit 6); bit 7 set lets go of SDA so the chip can drive
+// it, and bit 4 of any read in $6000-$7FFF shows SDA. (nesdev's mapper 16
+// page names bit 7 the SDA direction; an older forum thread calls it
+// unknown but sees it set before every read.) Each byte is acknowledged;
+// after each written page the chip is busy until it acknowledges again.
+
+board <- { name = "Bandai FCG-1/2, LZ93D50", prg_max = 0x40000, chr_max = 0x40000, ram_max = 0x100 };
+
+const FCG_REGISTERS = 0x6000;
+const LZ93D50_REGISTERS = 0x8000;
+const REG_PRG = 8;
+const REG_EEPROM = 0x0D;
+const PRG_WINDOW = 0x8000;
+const PRG_BANK_SIZE = 0x4000;
+const CHR_WINDOW = 0x0000;
+const CHR_BANK_SIZE = 0x400;
+const CHR_STEP = 0x2000;
+
+const EEPROM_SIZE = 0x100;
+const EEPROM_LSB_FIRST = false;
+const EEPROM_ADDRESS_IN_CONTROL = false;
+const EEPROM_NAME = "24C02";
+
+// Size detection and wiring probes: samples at the start and in the middle
+// of a bank, past the first bytes that many banks share.
+const SAMPLE = 0x100;
+
+function same_samples(a, b)
+{
+    foreach (i, part in a) {
+        local other = b[i];
+        foreach (j, byte in part)
+            if (byte != other[j])
+                return false;
+    }
+    return true;
+}
+
+function count_banks(d, sample, max_banks)
+{
+    local first = sample(d, 0);
+    for (local n = 1; n < max_banks; n *= 2) {
+        if (same_samples(sample(d, n), first) && same_samples(sample(d, 2 * n - 1), sample(d, n - 1)))
+            return n;
+    }
+    return max_banks;
+}
+
+function prg_window_sample(d)
+{
+    return [cpu_peek(d, PRG_WINDOW + SAMPLE, SAMPLE), cpu_peek(d, PRG_WINDOW + PRG_BANK_SIZE / 2, SAMPLE)];
+}
+
+// The chip answers where a PRG bank write moves the window to another bank
+// and a second write brings the first back.
+function moves_prg(d, regs)
+{
+    cpu_write(d, regs + REG_PRG, 0);
+    local first = prg_window_sample(d);
+    cpu_write(d, regs + REG_PRG, 1);
+    local second = prg_window_sample(d);
+    cpu_write(d, regs + REG_PRG, 0);
+    return !same_samples(first, second) && same_samples(first, prg_window_sample(d));
+}
+
+registers <- null;
+
+function register_base(d)
+{
+    if (registers != null)
+        return registers;
+    foreach (regs in [LZ93D50_REGISTERS, FCG_REGISTERS]) {
+        if (moves_prg(d, regs)) {
+            registers = regs;
+            return regs;
+        }
+    }
+    throw "no Bandai FCG registers answer at $6000 or $8000: the PRG bank does not move";
+}
+
+function cpu_dump(d, size, crc)
+{
+    if (size > board.prg_max)
+        throw "Bandai FCG boards hold at most 256 KiB of PRG";
+    local regs = register_base(d);
+    for (local bank = 0; bank * PRG_BANK_SIZE < size; bank++) {
+        cpu_write(d, regs + REG_PRG, bank);
+        cpu_read(d, PRG_WINDOW, PRG_BANK_SIZE);
+    }
+}
+
+function ppu_dump(d, size, crc)
+{
+    if (size > board.chr_max)
+        throw "Bandai FCG boards hold at most 256 KiB of CHR";
+    local regs = register_base(d);
+    for (local step = 0; step * CHR_STEP < size; step++) {
+        local first = step * 8;
+        cpu_write(d, regs + 0, first, regs + 1, first + 1, regs + 2, first + 2, regs + 3, first + 3,
+                     regs + 4, first + 4, regs + 5, first + 5, regs + 6, first + 6, regs + 7, first + 7);
+        ppu_read(d, CHR_WINDOW, CHR_STEP);
+    }
+}
+
+function prg_sample(d, bank)
+{
+    cpu_write(d, register_base(d) + REG_PRG, bank);
+    return prg_window_sample(d);
+}
+
+function chr_sample(d, bank)
+{
+    cpu_write(d, register_base(d), bank);
+    return [ppu_peek(d, CHR_WINDOW, SAMPLE), ppu_peek(d, CHR_WINDOW + CHR_BANK_SIZE / 2, SAMPLE)];
+}
+
+function prg_size(d)
+{
+    return count_banks(d, prg_sample, board.prg_max / PRG_BANK_SIZE) * PRG_BANK_SIZE;
+}
+
+function chr_size(d)
+{
+    return count_banks(d, chr_sample, board.chr_max / CHR_BANK_SIZE) * CHR_BANK_SIZE;
+}
+
+// The I2C lines. Levels queue up and go out in batches of eight writes; a
+// read of SDA sends the queue first.
+const SCL = 0x20;
+const SDA = 0x40;
+const RELEASE = 0x80;
+const EEPROM_DATA = 0x6000;
+const SDA_BIT = 0x10;
+const WRITE_PAGE = 4;
+const POLL_LIMIT = 64;
+
+levels <- [];
+
+function level(value)
+{
+    levels.push(value);
+}
+
+function send_levels(d)
+{
+    while (levels.len() > 0) {
+        local count = levels.len() < 8 ? levels.len() : 8;
+        local args = [this, d];
+        for (local i = 0; i < count; i++)
+            args.extend([LZ93D50_REGISTERS + REG_EEPROM, levels[i]]);
+        cpu_write.acall(args);
+        levels = levels.slice(count);
+    }
+}
+
+function sda(d)
+{
+    send_levels(d);
+    return (cpu_peek(d, EEPROM_DATA, 1)[0] & SDA_BIT) != 0;
+}
+
+// SDA falls while SCL is high; SCL is left low.
+function start()
+{
+    level(SDA);
+    level(SDA | SCL);
+    level(SCL);
+    level(0);
+}
+
+// SDA rises while SCL is high.
+function stop()
+{
+    level(0);
+    level(SCL);
+    level(SDA | SCL);
+}
+
+function send_bit(bit)
+{
+    local value = bit ? SDA : 0;
+    level(value);
+    level(value | SCL);
+    level(value);
+}
+
+// True when the chip acknowledged the byte.
+function send_byte(d, value)
+{
+    for (local i = 0; i < 8; i++)
+        send_bit((value >> (EEPROM_LSB_FIRST ? i : 7 - i)) & 1);
+    level(RELEASE);
+    level(RELEASE | SCL);
+    local ack = !sda(d);
+    level(RELEASE);
+    return ack;
+}
+
+function receive_byte(d, acknowledge)
+{
+    local value = 0;
+    for (local i = 0; i < 8; i++) {
+        level(RELEASE);
+        level(RELEASE | SCL);
+        if (sda(d))
+            value = value | (1 << (EEPROM_LSB_FIRST ? i : 7 - i));
+    }
+    level(RELEASE);
+    send_bit(acknowledge ? 0 : 1);
+    return value;
+}
+
+function no_answer()
+{
+    return "the " + EEPROM_NAME + " EEPROM does not answer: this board has no serial EEPROM, or the save size is wrong";
+}
+
+// 24C02: a control byte 1010 000 R/W, then the word address. X24C01: one
+// byte, the word address and R/W together. False when the chip does not
+// acknowledge the first byte (busy, or absent).
+function address_chip(d, address, read)
+{
+    start();
+    if (EEPROM_ADDRESS_IN_CONTROL)
+        return send_byte(d, address | (read ? 0x80 : 0));
+    if (!send_byte(d, 0xA0))
+        return false;
+    if (!send_byte(d, address))
+        throw no_answer();
+    if (read) {
+        start();
+        if (!send_byte(d, 0xA1))
+            throw no_answer();
+    }
+    return true;
+}
+
+function read_eeprom(d)
+{
+    if (!address_chip(d, 0, true))
+        throw no_answer();
+    for (local at = 0; at < EEPROM_SIZE; at++)
+        ram_store(d, receive_byte(d, at + 1 < EEPROM_SIZE));
+    stop();
+    send_levels(d);
+}
+
+// Pages of four bytes, which every chip of the kind takes whole; after each
+// page the chip acknowledges again once its write cycle is over.
+function write_eeprom(d)
+{
+    for (local at = 0; at < EEPROM_SIZE; at += WRITE_PAGE) {
+        if (!address_chip(d, at, false))
+            throw no_answer();
+        for (local i = 0; i < WRITE_PAGE; i++) {
+            if (!send_byte(d, ram_fetch(d)))
+                throw no_answer();
+        }
+        stop();
+        local polls = 0;
+        for (;;) {
+            local ready = address_chip(d, at, false);
+            stop();
+            if (ready)
+                break;
+            if (++polls == POLL_LIMIT)
+                throw "the " + EEPROM_NAME + " EEPROM stays busy after a write";
+        }
+    }
+    send_levels(d);
+}
+
+// A save read stores what the chip sends; a save write sends the file's bytes.
+function ram_dump(d, size, unused)
+{
+    if (size != EEPROM_SIZE)
+        throw "the save of this board is a " + EEPROM_SIZE + "-byte " + EEPROM_NAME + " EEPROM: choose that RAM size";
+    if (register_base(d) != LZ93D50_REGISTERS)
+        throw "this board has the FCG-1/2 chip, which has no save memory";
+    if ("ram_store" in getroottable())
+        read_eeprom(d);
+    else
+        write_eeprom(d);
+}

@@ -1,0 +1,148 @@
+// Mapper 19: Namco 129/163 boards, up to 512 KiB PRG and 256 KiB CHR, with
+// one of two saves: 8 KiB of battery WRAM at $6000, or the 128 bytes of RAM
+// inside the chip, kept by the battery when the board has no WRAM. Choose
+// 128B or 8K as the RAM size to say which one the cartridge carries.
+// Every register is $800 wide. $8000..$B800 map 1 KiB CHR banks at PPU
+// $0000..$1C00; $E000, $E800 and $F000 map 8 KiB PRG banks at $8000, $A000
+// and $C000, and the last bank stays at $E000. CHR values $E0-$FF select the
+// console's nametable RAM, not the CHR chip, unless bits 6 (PPU $0000-$0FFF)
+// and 7 ($1000-$1FFF) of $E800 are set: every job sets both, or the last
+// 32 KiB of a 256 KiB CHR chip would read as an empty bus.
+// $F800 is both the chip RAM's address port (bit 7 steps the address after
+// each access of the data port at $4800) and the WRAM write protect (writes
+// need $4 in the high nibble and bits 0-3, one a 2 KiB quarter, clear). No
+// register has a defined power-on value.
+
+board <- { name = "Namco 163", prg_max = 0x80000, chr_max = 0x40000, ram_max = 0x2000 };
+
+const REG_CHR_FIRST = 0x8000;
+const REG_STEP = 0x800;
+const REG_PRG_0 = 0xE000;
+const REG_PRG_1 = 0xE800;
+const REG_PORT = 0xF800;
+const DATA_PORT = 0x4800;
+const CHR_ROM_ONLY = 0xC0;
+const PORT_STEPPING = 0x80;
+const WRAM_WRITABLE = 0x40;
+const WRAM_PROTECTED = 0x0F;
+
+const PRG_WINDOW = 0x8000;
+const PRG_STEP = 0x4000;
+const PRG_BANK = 0x2000;
+const CHR_WINDOW = 0x0000;
+const CHR_STEP = 0x2000;
+const CHR_BANK = 0x400;
+const RAM_WINDOW = 0x6000;
+const CHIP_RAM = 0x80;
+const WRAM = 0x2000;
+
+// 16 KiB of PRG at $8000: the 8 KiB banks 2n and 2n + 1.
+function map_prg(d, step)
+{
+    cpu_write(d, REG_PRG_0, step * 2, REG_PRG_1, CHR_ROM_ONLY | (step * 2 + 1));
+}
+
+// 8 KiB of CHR at PPU $0000 in eight 1 KiB banks.
+function map_chr(d, step)
+{
+    cpu_write(d, REG_PRG_1, CHR_ROM_ONLY);
+    for (local i = 0; i < 8; i += 2)
+        cpu_write(d, REG_CHR_FIRST + i * REG_STEP, step * 8 + i, REG_CHR_FIRST + (i + 1) * REG_STEP, step * 8 + i + 1);
+}
+
+function cpu_dump(d, size, crc)
+{
+    if (size > board.prg_max)
+        throw "Namco 163 boards hold at most 512 KiB of PRG";
+    for (local step = 0; step * PRG_STEP < size; step++) {
+        map_prg(d, step);
+        cpu_read(d, PRG_WINDOW, PRG_STEP);
+    }
+}
+
+function ppu_dump(d, size, crc)
+{
+    if (size > board.chr_max)
+        throw "Namco 163 boards hold at most 256 KiB of CHR";
+    for (local step = 0; step * CHR_STEP < size; step++) {
+        map_chr(d, step);
+        ppu_read(d, CHR_WINDOW, CHR_STEP);
+    }
+}
+
+// Where no RAM answers, each byte read is the high byte of its address,
+// left on the bus by the CPU.
+function ram_answers(d, start)
+{
+    foreach (i, byte in cpu_peek(d, start, 0x100))
+        if (byte != ((start + i) >> 8))
+            return true;
+    return false;
+}
+
+// The same call reads or writes the RAM, whichever the job is.
+function ram_dump(d, size, unused)
+{
+    if (size == CHIP_RAM) {
+        cpu_write(d, REG_PORT, PORT_STEPPING);
+        ram_read_write(d, DATA_PORT, size);
+        cpu_write(d, REG_PORT, WRAM_PROTECTED);
+        return;
+    }
+    if (size != WRAM)
+        throw "Namco 163 boards save 128 bytes inside the chip (128B) or 8 KiB of WRAM (8K)";
+    if (!ram_answers(d, RAM_WINDOW))
+        throw "no WRAM answers at $6000: this cartridge keeps its save inside the chip (choose 128B)";
+    cpu_write(d, REG_PORT, WRAM_WRITABLE);
+    ram_read_write(d, RAM_WINDOW, size);
+    cpu_write(d, REG_PORT, WRAM_PROTECTED);
+}
+
+// Size detection: bank n shows bank 0 again once n passes the chip's size
+// (the unwired address lines wrap). Two samples a bank, at its start and in
+// its middle, and the check of bank 2n-1 against bank n-1, keep a game whose
+// banks repeat some data from being cut short.
+const SAMPLE = 0x100;
+
+function same_samples(a, b)
+{
+    foreach (i, part in a) {
+        local other = b[i];
+        foreach (j, byte in part)
+            if (byte != other[j])
+                return false;
+    }
+    return true;
+}
+
+function count_banks(d, sample, max_banks)
+{
+    local first = sample(d, 0);
+    for (local n = 1; n < max_banks; n *= 2) {
+        if (same_samples(sample(d, n), first) && same_samples(sample(d, 2 * n - 1), sample(d, n - 1)))
+            return n;
+    }
+    return max_banks;
+}
+
+function prg_sample(d, bank)
+{
+    cpu_write(d, REG_PRG_0, bank);
+    return [cpu_peek(d, PRG_WINDOW, SAMPLE), cpu_peek(d, PRG_WINDOW + PRG_BANK / 2, SAMPLE)];
+}
+
+function chr_sample(d, bank)
+{
+    cpu_write(d, REG_PRG_1, CHR_ROM_ONLY, REG_CHR_FIRST, bank);
+    return [ppu_peek(d, CHR_WINDOW, SAMPLE / 2), ppu_peek(d, CHR_WINDOW + CHR_BANK / 2, SAMPLE / 2)];
+}
+
+function prg_size(d)
+{
+    return count_banks(d, prg_sample, board.prg_max / PRG_BANK) * PRG_BANK;
+}
+
+function chr_size(d)
+{
+    return count_banks(d, chr_sample, board.chr_max / CHR_BANK) * CHR_BANK;
+}

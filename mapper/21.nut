@@ -1,0 +1,229 @@
+// Mapper 21: Konami VRC4a and VRC4c boards (Wai Wai World 2, Ganbare Goemon
+// Gaiden 2), up to 256 KiB PRG, 512 KiB CHR and 8 KiB of RAM at $6000.
+// The chip selects one of four registers in each $1000 group by two CPU
+// address lines, and boards wire different lines: A1/A2 on VRC4a (registers
+// at $x000, $x002, $x004, $x006), A6/A7 on VRC4c ($x000, $x040, $x080,
+// $x0C0). A write meant for one wiring lands on another register of the
+// other, so each job first finds the wiring from the cartridge: the PRG swap
+// mode (register 2 of $9000, bit 1) moves the $8000 bank to $C000 only at
+// the chip's own address. The CHR registers are then checked at the
+// addresses found.
+// Banks: $8000 and $A000 take 8 KiB PRG banks (swap mode off), $C000 and
+// $E000 hold the last two; each 1 KiB CHR bank takes its low nibble in
+// register 0 or 2 and its high bits in register 1 or 3 of $B000..$E000.
+// The VRC4's WRAM answers while bit 0 of register 2 of $9000 is set; a
+// VRC2's RAM, where a board has it, always answers. Sources differ here: the
+// enable bit is in the nesdev VRC2/VRC4 page since 2021, older notes give
+// the VRC4 no RAM enable (setting the bit costs nothing then); they also
+// differ on 4 or 5 PRG bank bits for the VRC2, which no bank of a VRC2
+// board's size reaches. Nothing of either chip is defined at power-on.
+
+board <- { name = "Konami VRC4a/c", prg_max = 0x40000, chr_max = 0x80000, ram_max = 0x2000 };
+
+// The CPU address lines on the chip's register select bits 0 and 1.
+wirings <- [{ name = "VRC4a", low = 1, high = 2 }, { name = "VRC4c", low = 6, high = 7 }];
+// No VRC2 carries this number.
+vrc2_wiring <- null;
+// CHR bank numbers go to the registers shifted left this far.
+chr_shift <- 0;
+board_number <- 21;
+
+const REG_PRG_0 = 0x8000;
+const REG_CONTROL = 0x9000;
+const REG_PRG_1 = 0xA000;
+const REG_CHR_FIRST = 0xB000;
+const GROUP = 0x1000;
+const CONTROL_REGISTER = 2;
+const SWAP_MODE = 0x02;
+const WRAM_ON = 0x01;
+const CONTROL_OFF = 0x00;
+
+const PRG_WINDOW = 0x8000;
+const PRG_STEP = 0x4000;
+const PRG_BANK = 0x2000;
+const SECOND_LAST_WINDOW = 0xC000;
+const CHR_WINDOW = 0x0000;
+const CHR_STEP = 0x2000;
+const CHR_BANK = 0x400;
+const RAM_WINDOW = 0x6000;
+const RAM_SMALL = 0x800;
+
+wiring <- null;
+vrc4 <- false;
+
+function register_in(w, group, number)
+{
+    return group | ((number & 1) << w.low) | (((number >> 1) & 1) << w.high);
+}
+
+function register(group, number)
+{
+    return register_in(wiring, group, number);
+}
+
+function same_bytes(a, b)
+{
+    foreach (i, byte in a)
+        if (byte != b[i])
+            return false;
+    return true;
+}
+
+// 1 KiB CHR bank number k (0-7, PPU $0000 + k * $400).
+function set_chr(d, k, bank)
+{
+    local group = REG_CHR_FIRST + (k >> 1) * GROUP;
+    local number = (k & 1) * 2;
+    local value = bank << chr_shift;
+    cpu_write(d, register(group, number), value & 0x0F, register(group, number + 1), value >> 4);
+}
+
+// Two CHR banks set to the same number show the same bytes, for a few numbers
+// that reach both nibble registers.
+function chr_registers_answer(d)
+{
+    foreach (bank in [0x01, 0x02, 0x11]) {
+        set_chr(d, 0, bank);
+        set_chr(d, 1, bank);
+        if (!same_bytes(ppu_peek(d, CHR_WINDOW, CHR_BANK), ppu_peek(d, CHR_WINDOW + CHR_BANK, CHR_BANK)))
+            return false;
+    }
+    return true;
+}
+
+function find_wiring(d)
+{
+    if (wiring != null)
+        return;
+    cpu_write(d, REG_PRG_0, 0);
+    foreach (w in wirings)
+        cpu_write(d, register_in(w, REG_CONTROL, CONTROL_REGISTER), CONTROL_OFF);
+    local first = cpu_peek(d, PRG_WINDOW, PRG_BANK);
+    local second_last = cpu_peek(d, SECOND_LAST_WINDOW, PRG_BANK);
+    if (same_bytes(first, second_last))
+        throw "PRG bank 0 and the second-last bank read the same: the VRC wiring cannot be told";
+    foreach (w in wirings) {
+        cpu_write(d, register_in(w, REG_CONTROL, CONTROL_REGISTER), SWAP_MODE);
+        local moved = same_bytes(cpu_peek(d, SECOND_LAST_WINDOW, PRG_BANK), first) &&
+                      same_bytes(cpu_peek(d, PRG_WINDOW, PRG_BANK), second_last);
+        cpu_write(d, register_in(w, REG_CONTROL, CONTROL_REGISTER), CONTROL_OFF);
+        if (moved) {
+            wiring = w;
+            vrc4 = true;
+            break;
+        }
+    }
+    if (wiring == null)
+        wiring = vrc2_wiring;
+    if (wiring == null)
+        throw "no VRC4 swap mode answered at the " + wirings[0].name + " or " + wirings[1].name +
+              " addresses: this is not a mapper " + board_number + " board";
+    if (!chr_registers_answer(d)) {
+        local found = wiring.name;
+        wiring = null;
+        throw "the CHR registers do not answer at the " + found + " addresses: this is not a mapper " +
+              board_number + " board";
+    }
+}
+
+function cpu_dump(d, size, crc)
+{
+    if (size > board.prg_max)
+        throw "VRC2/VRC4 boards hold at most 256 KiB of PRG";
+    find_wiring(d);
+    cpu_write(d, register(REG_CONTROL, CONTROL_REGISTER), CONTROL_OFF);
+    for (local step = 0; step * PRG_STEP < size; step++) {
+        cpu_write(d, REG_PRG_0, step * 2, REG_PRG_1, step * 2 + 1);
+        cpu_read(d, PRG_WINDOW, PRG_STEP);
+    }
+}
+
+function ppu_dump(d, size, crc)
+{
+    if (size > board.chr_max)
+        throw "VRC2/VRC4 boards hold at most 512 KiB of CHR";
+    find_wiring(d);
+    for (local step = 0; step * CHR_STEP < size; step++) {
+        for (local k = 0; k < 8; k++)
+            set_chr(d, k, step * 8 + k);
+        ppu_read(d, CHR_WINDOW, CHR_STEP);
+    }
+}
+
+// Where no RAM answers, each byte read is the high byte of its address, left
+// on the bus by the CPU (a VRC2's latch drives bit 0 at $6000-$6FFF).
+function ram_answers(d, start)
+{
+    foreach (i, byte in cpu_peek(d, start, 0x100))
+        if ((byte ^ ((start + i) >> 8)) & 0xFE)
+            return true;
+    return false;
+}
+
+// The same call reads or writes the RAM, whichever the job is.
+function ram_dump(d, size, unused)
+{
+    if (size != RAM_SMALL && size != board.ram_max)
+        throw "VRC2/VRC4 boards carry 2 KiB or 8 KiB of RAM (choose 2K or 8K)";
+    find_wiring(d);
+    local control = register(REG_CONTROL, CONTROL_REGISTER);
+    if (vrc4)
+        cpu_write(d, control, WRAM_ON);
+    if (!ram_answers(d, RAM_WINDOW)) {
+        cpu_write(d, control, CONTROL_OFF);
+        throw "no RAM answers at $6000: this " + wiring.name + " board has no save";
+    }
+    ram_read_write(d, RAM_WINDOW, size);
+    if (vrc4)
+        cpu_write(d, control, CONTROL_OFF);
+}
+
+// Size detection: bank n shows bank 0 again once n passes the chip's size
+// (the unwired address lines wrap). Two samples a bank, at its start and in
+// its middle, and the check of bank 2n-1 against bank n-1, keep a game whose
+// banks repeat some data from being cut short.
+const SAMPLE = 0x100;
+
+function same_samples(a, b)
+{
+    foreach (i, part in a) {
+        local other = b[i];
+        foreach (j, byte in part)
+            if (byte != other[j])
+                return false;
+    }
+    return true;
+}
+
+function count_banks(d, sample, max_banks)
+{
+    local first = sample(d, 0);
+    for (local n = 1; n < max_banks; n *= 2) {
+        if (same_samples(sample(d, n), first) && same_samples(sample(d, 2 * n - 1), sample(d, n - 1)))
+            return n;
+    }
+    return max_banks;
+}
+
+function prg_sample(d, bank)
+{
+    cpu_write(d, REG_PRG_1, bank);
+    return [cpu_peek(d, REG_PRG_1, SAMPLE), cpu_peek(d, REG_PRG_1 + PRG_BANK / 2, SAMPLE)];
+}
+
+function chr_sample(d, bank)
+{
+    set_chr(d, 0, bank);
+    return [ppu_peek(d, CHR_WINDOW, SAMPLE / 2), ppu_peek(d, CHR_WINDOW + CHR_BANK / 2, SAMPLE / 2)];
+}
+
+function prg_size(d)
+{
+    return count_banks(d, prg_sample, board.prg_max / PRG_BANK) * PRG_BANK;
+}
+
+function chr_size(d)
+{
+    find_wiring(d);
+    return count_banks(d, chr_sample, board.chr_max / CHR_BANK) * CHR_BANK;
+}

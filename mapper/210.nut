@@ -1,0 +1,134 @@
+// Mapper 210: Namco 175 and Namco 340 boards, up to 512 KiB PRG and 256 KiB
+// CHR. Both bank like the Namco 163: $8000..$B800 map 1 KiB CHR banks at PPU
+// $0000..$1C00, $E000, $E800 and $F000 map 8 KiB PRG banks at $8000, $A000
+// and $C000, and the last bank stays at $E000. Every register is $800 wide
+// and undefined at power-on. The two chips differ where a dump does not
+// look: the 340 takes mirroring in bits 6-7 of $E000 (left clear here), the
+// 175 has soldered mirroring and may carry 2 KiB of battery RAM, mirrored
+// four times over $6000-$7FFF and enabled by bit 0 of $C000. So one script
+// dumps both; a save job finds out whether RAM answers.
+
+board <- { name = "Namco 175/340", prg_max = 0x80000, chr_max = 0x40000, ram_max = 0x800 };
+
+const REG_CHR_FIRST = 0x8000;
+const REG_STEP = 0x800;
+const REG_RAM_ENABLE = 0xC000;
+const REG_PRG_0 = 0xE000;
+const REG_PRG_1 = 0xE800;
+const RAM_ON = 0x01;
+const RAM_OFF = 0x00;
+
+const PRG_WINDOW = 0x8000;
+const PRG_STEP = 0x4000;
+const PRG_BANK = 0x2000;
+const CHR_WINDOW = 0x0000;
+const CHR_STEP = 0x2000;
+const CHR_BANK = 0x400;
+const RAM_WINDOW = 0x6000;
+
+// 16 KiB of PRG at $8000: the 8 KiB banks 2n and 2n + 1.
+function map_prg(d, step)
+{
+    cpu_write(d, REG_PRG_0, step * 2, REG_PRG_1, step * 2 + 1);
+}
+
+// 8 KiB of CHR at PPU $0000 in eight 1 KiB banks.
+function map_chr(d, step)
+{
+    for (local i = 0; i < 8; i += 2)
+        cpu_write(d, REG_CHR_FIRST + i * REG_STEP, step * 8 + i, REG_CHR_FIRST + (i + 1) * REG_STEP, step * 8 + i + 1);
+}
+
+function cpu_dump(d, size, crc)
+{
+    if (size > board.prg_max)
+        throw "Namco 175/340 boards hold at most 512 KiB of PRG";
+    for (local step = 0; step * PRG_STEP < size; step++) {
+        map_prg(d, step);
+        cpu_read(d, PRG_WINDOW, PRG_STEP);
+    }
+}
+
+function ppu_dump(d, size, crc)
+{
+    if (size > board.chr_max)
+        throw "Namco 175/340 boards hold at most 256 KiB of CHR";
+    for (local step = 0; step * CHR_STEP < size; step++) {
+        map_chr(d, step);
+        ppu_read(d, CHR_WINDOW, CHR_STEP);
+    }
+}
+
+// Where no RAM answers, each byte read is the high byte of its address,
+// left on the bus by the CPU.
+function ram_answers(d, start)
+{
+    foreach (i, byte in cpu_peek(d, start, 0x100))
+        if (byte != ((start + i) >> 8))
+            return true;
+    return false;
+}
+
+// The same call reads or writes the RAM, whichever the job is. Only the
+// chip's 2 KiB are saved, not its mirrors.
+function ram_dump(d, size, unused)
+{
+    if (size != board.ram_max)
+        throw "Namco 175 boards save 2 KiB (choose 2K)";
+    cpu_write(d, REG_RAM_ENABLE, RAM_ON);
+    if (!ram_answers(d, RAM_WINDOW)) {
+        cpu_write(d, REG_RAM_ENABLE, RAM_OFF);
+        throw "no RAM answers at $6000: this board (a Namco 340, or a 175 without RAM) has no save";
+    }
+    ram_read_write(d, RAM_WINDOW, size);
+    cpu_write(d, REG_RAM_ENABLE, RAM_OFF);
+}
+
+// Size detection: bank n shows bank 0 again once n passes the chip's size
+// (the unwired address lines wrap). Two samples a bank, at its start and in
+// its middle, and the check of bank 2n-1 against bank n-1, keep a game whose
+// banks repeat some data from being cut short.
+const SAMPLE = 0x100;
+
+function same_samples(a, b)
+{
+    foreach (i, part in a) {
+        local other = b[i];
+        foreach (j, byte in part)
+            if (byte != other[j])
+                return false;
+    }
+    return true;
+}
+
+function count_banks(d, sample, max_banks)
+{
+    local first = sample(d, 0);
+    for (local n = 1; n < max_banks; n *= 2) {
+        if (same_samples(sample(d, n), first) && same_samples(sample(d, 2 * n - 1), sample(d, n - 1)))
+            return n;
+    }
+    return max_banks;
+}
+
+function prg_sample(d, bank)
+{
+    cpu_write(d, REG_PRG_0, bank);
+    return [cpu_peek(d, PRG_WINDOW, SAMPLE), cpu_peek(d, PRG_WINDOW + PRG_BANK / 2, SAMPLE)];
+}
+
+function chr_sample(d, bank)
+{
+    cpu_write(d, REG_CHR_FIRST, bank);
+    return [ppu_peek(d, CHR_WINDOW, SAMPLE / 2), ppu_peek(d, CHR_WINDOW + CHR_BANK / 2, SAMPLE / 2)];
+}
+
+function prg_size(d)
+{
+    return count_banks(d, prg_sample, board.prg_max / PRG_BANK) * PRG_BANK;
+}
+
+function chr_size(d)
+{
+    return count_banks(d, chr_sample, board.chr_max / CHR_BANK) * CHR_BANK;
+}

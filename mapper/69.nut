@@ -1,0 +1,108 @@
+// Mapper 69: Sunsoft FME-7, 5A and 5B boards, up to 512 KiB PRG in 8 KiB
+// banks (the last one fixed at $E000), 256 KiB CHR in 1 KiB banks and 8 KiB
+// of RAM at $6000, battery-backed on some. A write to $8000-$9FFF picks a
+// register, a write to $A000-$BFFF sets it: 0-7 the CHR banks for PPU
+// $0000-$1C00, 9-B the PRG banks at $8000/$A000/$C000, 8 what $6000 shows:
+// bit 6 RAM instead of a ROM bank, bit 7 the RAM enabled. The save jobs set
+// both bits and leave the RAM selected but disabled afterwards.
+// Nothing is defined at power-on, so each job sets what it relies on.
+
+board <- { name = "Sunsoft FME-7", prg_max = 0x80000, chr_max = 0x40000, ram_max = 0x2000 };
+
+const COMMAND = 0x8000;
+const PARAMETER = 0xA000;
+const REG_RAM = 8;
+const REG_PRG_8000 = 9;
+const REG_PRG_A000 = 10;
+const RAM_ON = 0xC0;
+const RAM_OFF = 0x40;
+const PRG_WINDOW = 0x8000;
+const PRG_BANK = 0x2000;
+const PRG_STEP = 0x4000;
+const CHR_WINDOW = 0x0000;
+const CHR_BANK = 0x400;
+const CHR_STEP = 0x2000;
+const RAM_WINDOW = 0x6000;
+
+function cpu_dump(d, size, crc)
+{
+    if (size > board.prg_max)
+        throw "FME-7 boards hold at most 512 KiB of PRG";
+    for (local step = 0; step * PRG_STEP < size; step++) {
+        cpu_write(d, COMMAND, REG_PRG_8000, PARAMETER, step * 2, COMMAND, REG_PRG_A000, PARAMETER, step * 2 + 1);
+        cpu_read(d, PRG_WINDOW, PRG_STEP);
+    }
+}
+
+function ppu_dump(d, size, crc)
+{
+    if (size > board.chr_max)
+        throw "FME-7 boards hold at most 256 KiB of CHR";
+    for (local step = 0; step * CHR_STEP < size; step++) {
+        local first = step * 8;
+        cpu_write(d, COMMAND, 0, PARAMETER, first, COMMAND, 1, PARAMETER, first + 1,
+                     COMMAND, 2, PARAMETER, first + 2, COMMAND, 3, PARAMETER, first + 3);
+        cpu_write(d, COMMAND, 4, PARAMETER, first + 4, COMMAND, 5, PARAMETER, first + 5,
+                     COMMAND, 6, PARAMETER, first + 6, COMMAND, 7, PARAMETER, first + 7);
+        ppu_read(d, CHR_WINDOW, CHR_STEP);
+    }
+}
+
+// The same call reads or writes the RAM, whichever the job is.
+function ram_dump(d, size, unused)
+{
+    if (size > board.ram_max)
+        throw "FME-7 boards hold at most 8 KiB of save RAM";
+    cpu_write(d, COMMAND, REG_RAM, PARAMETER, RAM_ON);
+    ram_read_write(d, RAM_WINDOW, size);
+    cpu_write(d, COMMAND, REG_RAM, PARAMETER, RAM_OFF);
+}
+
+// Size detection: bank n shows bank 0 again once n passes the chip's size
+// (the unwired address lines wrap). Two samples a bank, past its first bytes
+// and in its middle, and the check of bank 2n-1 against bank n-1, keep a game
+// whose banks repeat some data from being cut short.
+const SAMPLE = 0x100;
+
+function same_samples(a, b)
+{
+    foreach (i, part in a) {
+        local other = b[i];
+        foreach (j, byte in part)
+            if (byte != other[j])
+                return false;
+    }
+    return true;
+}
+
+function count_banks(d, sample, max_banks)
+{
+    local first = sample(d, 0);
+    for (local n = 1; n < max_banks; n *= 2) {
+        if (same_samples(sample(d, n), first) && same_samples(sample(d, 2 * n - 1), sample(d, n - 1)))
+            return n;
+    }
+    return max_banks;
+}
+
+function prg_sample(d, bank)
+{
+    cpu_write(d, COMMAND, REG_PRG_8000, PARAMETER, bank);
+    return [cpu_peek(d, PRG_WINDOW + SAMPLE, SAMPLE), cpu_peek(d, PRG_WINDOW + PRG_BANK / 2, SAMPLE)];
+}
+
+function chr_sample(d, bank)
+{
+    cpu_write(d, COMMAND, 0, PARAMETER, bank);
+    return [ppu_peek(d, CHR_WINDOW, SAMPLE), ppu_peek(d, CHR_WINDOW + CHR_BANK / 2, SAMPLE)];
+}
+
+function prg_size(d)
+{
+    return count_banks(d, prg_sample, board.prg_max / PRG_BANK) * PRG_BANK;
+}
+
+function chr_size(d)
+{
+    return count_banks(d, chr_sample, board.chr_max / CHR_BANK) * CHR_BANK;
+}

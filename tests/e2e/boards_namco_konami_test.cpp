@@ -1,0 +1,225 @@
+// Namco and Konami boards dumped byte-exact through the command line under
+// several power-on states, every wiring a mapper number covers, the sizes the
+// scripts measure, and the save memory these boards carry.
+#include "tests/e2e/board_harness.h"
+
+#include "device/device_link.h"
+#include "device/device_ops.h"
+#include "engine/famicom_thread.h"
+#include "scripting/size_detection.h"
+
+namespace ziriri::test {
+namespace {
+
+const DumpCase kDumpCases[] = {
+    {"namco108_32k_16k", {206, 32 * K, 16 * K, false, 16 * K}},
+    {"namco108_64k_32k", {206, 64 * K, 32 * K, false, 16 * K}},
+    {"namco108_128k_64k", {206, 128 * K, 64 * K, false, 16 * K}},
+    // Namco 108 boards wired otherwise: 2 KiB CHR banks (76), the right pattern
+    // table from the second 64 KiB (88, 154), CHR A15 on the nametables (95).
+    {"namco3446_128k_128k", {76, 128 * K, 128 * K, false, 16 * K}},
+    {"namco3433_128k_128k", {88, 128 * K, 128 * K, false, 16 * K}},
+    {"namco3433_64k_64k", {88, 64 * K, 64 * K, false, 16 * K}},
+    {"namco3425_128k_32k", {95, 128 * K, 32 * K, false, 16 * K}},
+    {"namco3453_128k_128k", {154, 128 * K, 128 * K, false, 16 * K}},
+    {"namco163_128k_128k", {19, 128 * K, 128 * K, false, 8 * K}},
+    // The last 32 KiB of CHR sit behind the bank values that can also select nametable RAM.
+    {"namco163_256k_256k", {19, 256 * K, 256 * K, true, 8 * K}},
+    {"namco163_512k_256k", {19, 512 * K, 256 * K, false, 8 * K}},
+    {"namco175_128k_128k", {210, 128 * K, 128 * K, false, 8 * K, 1}},
+    {"namco175_256k_128k_ram", {210, 256 * K, 128 * K, true, 8 * K, 1}},
+    {"namco340_256k_256k", {210, 256 * K, 256 * K, false, 8 * K, 2}},
+    {"namco340_512k_128k", {210, 512 * K, 128 * K, false, 8 * K, 2}},
+    // Mapper 23: NES 2.0 submapper 1 VRC4f, 2 VRC4e, 3 VRC2b; an iNES header gets a VRC2b.
+    {"vrc2b_128k_128k", {23, 128 * K, 128 * K, false, 8 * K, 3}},
+    {"vrc2b_ines_128k_256k", {23, 128 * K, 256 * K, false, 8 * K}},
+    {"vrc4f_128k_256k", {23, 128 * K, 256 * K, false, 8 * K, 1}},
+    {"vrc4e_256k_256k_ram", {23, 256 * K, 256 * K, true, 8 * K, 2}},
+    {"vrc4e_256k_512k", {23, 256 * K, 512 * K, false, 8 * K, 2}},
+    // Mapper 25: submapper 1 VRC4b, 2 VRC4d, 3 VRC2c; an iNES header gets a VRC4b.
+    {"vrc4b_128k_128k", {25, 128 * K, 128 * K, false, 8 * K, 1}},
+    {"vrc4b_ines_256k_256k", {25, 256 * K, 256 * K, false, 8 * K}},
+    {"vrc4d_256k_256k_ram", {25, 256 * K, 256 * K, true, 8 * K, 2}},
+    {"vrc2c_128k_256k_ram", {25, 128 * K, 256 * K, true, 8 * K, 3}},
+    {"vrc2c_128k_128k", {25, 128 * K, 128 * K, false, 8 * K, 3}},
+    // Mapper 21: submapper 1 VRC4a, 2 VRC4c; an iNES header gets a VRC4a. Mapper 22: VRC2a.
+    {"vrc4a_256k_256k_ram", {21, 256 * K, 256 * K, true, 8 * K, 1}},
+    {"vrc4a_ines_128k_128k", {21, 128 * K, 128 * K, false, 8 * K}},
+    {"vrc4c_256k_256k", {21, 256 * K, 256 * K, false, 8 * K, 2}},
+    {"vrc2a_128k_128k", {22, 128 * K, 128 * K, false, 8 * K}},
+    {"vrc2a_128k_64k", {22, 128 * K, 64 * K, false, 8 * K}},
+    {"vrc1_64k_64k", {75, 64 * K, 64 * K, false, 8 * K}},
+    {"vrc1_128k_128k", {75, 128 * K, 128 * K, false, 8 * K}},
+};
+
+class DumpNamcoKonami : public Boards, public ::testing::WithParamInterface<DumpCase> {};
+
+TEST_P(DumpNamcoKonami, ByteExactUnderEveryPowerOnState)
+{
+    expect_byte_exact_dumps(*this, GetParam());
+}
+
+INSTANTIATE_TEST_SUITE_P(NamcoKonami, DumpNamcoKonami, ::testing::ValuesIn(kDumpCases), dump_case_name);
+
+// A game whose sizes the user does not know still dumps whole, on every wiring.
+TEST_F(Boards, NamcoKonamiScriptsMeasureEverySize)
+{
+    for (const DumpCase& c : kDumpCases) {
+        SCOPED_TRACE(c.name);
+        const GameImage& game = c.game;
+        ASSERT_TRUE(write_bytes(path("measure.nes"), game_image(game, 77)));
+        std::vector<std::string> args = {"--seed", "9"};
+        args.insert(args.end(), c.devsim_args.begin(), c.devsim_args.end());
+        DevsimMount device(DevsimOptions{path("measure.nes").toStdString(), "", args});
+        ASSERT_TRUE(device.ok()) << device.error();
+        set_device_override(device.path());
+        ASSERT_NE(find_device(), 0);
+        ASSERT_NE(device_init(0), 0u);
+        FamicomThread worker;
+        worker.operation = DumpRom;
+        worker.script_path = QString(ZIRIRI_MAPPER_DIR "/%1.nut").arg(game.mapper);
+        const MeasuredSizes sizes = measure_sizes(&worker);
+        set_device_override({});
+        ASSERT_TRUE(sizes.ok) << device.log();
+        EXPECT_EQ(sizes.prg_size, game.prg_size);
+        EXPECT_EQ(sizes.chr_size, game.chr_size);
+    }
+}
+
+struct SaveCase {
+    const char* name;
+    GameImage game;
+    // The RAM size the user chooses, which is also the size of the .sav.
+    int save_size;
+    // NES 2.0 header byte 10 (PRG-RAM and PRG-NVRAM sizes): which memory the battery keeps.
+    int ram_sizes_byte;
+};
+
+const SaveCase kSaveCases[] = {
+    {"namco163_chip_ram_128b", {19, 128 * K, 128 * K, true, 8 * K, 0}, 128, 0x00},
+    {"namco163_wram_8k", {19, 256 * K, 128 * K, true, 8 * K, 0}, 8 * K, 0x70},
+    {"namco175_2k_mirrored", {210, 128 * K, 128 * K, true, 8 * K, 1}, 2 * K, 0x50},
+    {"vrc4e_8k", {23, 256 * K, 256 * K, true, 8 * K, 2}, 8 * K, 0x70},
+    {"vrc4f_8k", {23, 128 * K, 128 * K, true, 8 * K, 1}, 8 * K, 0x70},
+    {"vrc4b_8k", {25, 128 * K, 128 * K, true, 8 * K, 1}, 8 * K, 0x70},
+    {"vrc4d_8k", {25, 256 * K, 256 * K, true, 8 * K, 2}, 8 * K, 0x70},
+    {"vrc2c_8k_always_on", {25, 128 * K, 256 * K, true, 8 * K, 3}, 8 * K, 0x70},
+    {"vrc4a_8k", {21, 256 * K, 256 * K, true, 8 * K, 1}, 8 * K, 0x70},
+    {"vrc4c_8k", {21, 256 * K, 256 * K, true, 8 * K, 2}, 8 * K, 0x70},
+};
+
+QByteArray random_bytes(int size, unsigned seed)
+{
+    std::mt19937 random(seed);
+    QByteArray bytes(size, '\0');
+    for (char& byte : bytes)
+        byte = static_cast<char>(random());
+    return bytes;
+}
+
+class NamcoKonamiSaves : public Boards, public ::testing::WithParamInterface<SaveCase> {
+protected:
+    void write_cartridge(unsigned seed)
+    {
+        QByteArray image = game_image(GetParam().game, seed);
+        image[10] = static_cast<char>(GetParam().ram_sizes_byte);
+        ASSERT_TRUE(write_bytes(path("cart.nes"), image));
+    }
+    QStringList settings() const
+    {
+        const int size = GetParam().save_size;
+        return {"--mapper", QString::number(GetParam().game.mapper), "--ram",
+                size < K ? QString::number(size) + "B" : size_word(size)};
+    }
+    DevsimOptions options(const QString& sav, std::vector<std::string> extra) const
+    {
+        std::vector<std::string> args = {"--sav", sav.toStdString()};
+        args.insert(args.end(), extra.begin(), extra.end());
+        return DevsimOptions{path("cart.nes").toStdString(), "", args};
+    }
+    QStringList backups() const { return QDir(dir_.path()).entryList({"new.backup-*.sav"}); }
+};
+
+// The save read byte-exact, a new one written and found in the cartridge's
+// .sav (the chip's bytes only, never its mirrors), and the old one backed up.
+TEST_P(NamcoKonamiSaves, ReadWriteAndBackUpByteExact)
+{
+    const SaveCase& c = GetParam();
+    write_cartridge(21);
+    for (const unsigned seed : kSeeds) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        const QByteArray old_save = random_bytes(c.save_size, seed);
+        const QByteArray new_save = random_bytes(c.save_size, seed + 100);
+        const QString sav = path(QString("cart-%1.sav").arg(seed));
+        ASSERT_TRUE(write_bytes(sav, old_save));
+        ASSERT_TRUE(write_bytes(path("new.sav"), new_save));
+        for (const QString& old : backups())
+            QFile::remove(path(old));
+        {
+            DevsimMount device(options(sav, {"--seed", std::to_string(seed)}));
+            ASSERT_TRUE(device.ok()) << device.error();
+            const CliRun read = cli(device, QStringList{"read-ram", path("read.sav")} + settings());
+            ASSERT_EQ(read.exit_code, 0) << read.out.toStdString() << device.log();
+            EXPECT_TRUE(read_bytes(path("read.sav")) == old_save) << "read";
+            QFile::remove(path("read.sav"));
+            const CliRun write = cli(device, QStringList{"write-ram", path("new.sav")} + settings());
+            ASSERT_EQ(write.exit_code, 0) << write.out.toStdString();
+            EXPECT_TRUE(device.unmount());
+        }
+        EXPECT_TRUE(read_bytes(sav) == new_save) << "the cartridge's save file";
+        ASSERT_EQ(backups().size(), 1);
+        EXPECT_TRUE(read_bytes(path(backups().first())) == old_save) << "backup";
+    }
+}
+
+// One write lands wrong: the read-back catches it, and the old save is kept.
+TEST_P(NamcoKonamiSaves, AWriteThatDoesNotReadBackFailsAndKeepsTheBackup)
+{
+    const SaveCase& c = GetParam();
+    write_cartridge(22);
+    const QByteArray old_save = random_bytes(c.save_size, 7);
+    ASSERT_TRUE(write_bytes(path("cart.sav"), old_save));
+    ASSERT_TRUE(write_bytes(path("new.sav"), random_bytes(c.save_size, 8)));
+    DevsimMount device(options(path("cart.sav"), {"--corrupt-write", std::to_string(c.save_size / 2)}));
+    ASSERT_TRUE(device.ok()) << device.error();
+    const CliRun write = cli(device, QStringList{"write-ram", path("new.sav")} + settings());
+    EXPECT_EQ(write.exit_code, 1) << write.out.toStdString();
+    ASSERT_EQ(backups().size(), 1);
+    EXPECT_TRUE(read_bytes(path(backups().first())) == old_save);
+    EXPECT_TRUE(write.out.contains(backups().first())) << write.out.toStdString();
+}
+
+struct NoSaveCase {
+    const char* name;
+    GameImage game;
+    const char* ram;
+};
+
+// Boards without RAM: a Read RAM says so instead of saving the empty bus (or
+// a VRC2's one-bit latch) as a save.
+const NoSaveCase kNoSaveCases[] = {
+    {"namco340", {210, 128 * K, 128 * K, false, 8 * K, 2}, "2K"},
+    {"vrc2b_latch", {23, 128 * K, 128 * K, false, 8 * K, 3}, "8K"},
+    {"vrc4e", {23, 128 * K, 128 * K, false, 8 * K, 2}, "8K"},
+};
+
+TEST_F(Boards, NamcoKonamiReadRamFindsNoSaveWhereThereIsNone)
+{
+    for (const NoSaveCase& c : kNoSaveCases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(write_bytes(path("none.nes"), game_image(c.game, 4)));
+        DevsimMount device(DevsimOptions{path("none.nes").toStdString(), "", {}});
+        ASSERT_TRUE(device.ok()) << device.error();
+        const CliRun read =
+            cli(device, {"read-ram", "--mapper", QString::number(c.game.mapper), "--ram", c.ram, path("none.sav")});
+        EXPECT_EQ(read.exit_code, 1);
+        EXPECT_TRUE(read.out.contains("no RAM answers at $6000")) << read.out.toStdString();
+        EXPECT_FALSE(QFile::exists(path("none.sav")));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(NamcoKonami, NamcoKonamiSaves, ::testing::ValuesIn(kSaveCases),
+                         [](const ::testing::TestParamInfo<SaveCase>& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace ziriri::test

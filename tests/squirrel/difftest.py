@@ -1,0 +1,416 @@
+#!/usr/bin/env python3
+"""Differential test: random well-formed scripts run by squirrel-run and by the reference interpreter.
+
+Each generated script mixes expressions, tables, arrays, classes, closures, generators and errors
+(caught, and sometimes one escaping to the error report), and prints as it goes. Standard output of
+both interpreters must be identical byte for byte. Without the reference the test is skipped.
+
+usage: difftest.py RUNNER [--reference SQREF] [--seed N] [--count N] [--keep DIR] [--all]
+  --all   also generate the constructs listed in LATER (known to differ; for long runs)
+Exit status: 0 all equal, 1 some differ, 77 skipped (no reference).
+"""
+import argparse
+import os
+import random
+import shutil
+import subprocess
+import sys
+import tempfile
+
+# Constructs that still differ from the reference are generated only with --all.
+LATER = set()
+
+INT_OPS = ["+", "-", "*", "&", "|", "^", "<<", ">>", ">>>"]
+CMP_OPS = ["<", "<=", ">", ">=", "==", "!="]
+FLOAT_LITS = ["0.5", "1.25", "3.0", "-2.75", "100.125", "0.1", "1e3", "2.5e-2"]
+WORDS = ["alpha", "Beta", "gamma", "DELTA", "eps", "zeta", "", "a b", "x-y", "MiXeD"]
+
+
+class Gen:
+    def __init__(self, rnd, features):
+        self.r = rnd
+        self.features = features
+        self.lines = []
+        self.ind = 0
+        self.n = 0
+        self.ints = []      # names of locals holding integers in the current scope
+        self.strs = []
+        self.floats = []
+        self.funcs = []     # (name, nparams) of global functions returning integers
+        self.classes = []   # names of classes with method get() and field v
+
+    def fresh(self, prefix):
+        self.n += 1
+        return "%s%d" % (prefix, self.n)
+
+    def emit(self, text):
+        self.lines.append("    " * self.ind + text)
+
+    # expressions -------------------------------------------------------------
+    def int_atom(self, calls=True):
+        r = self.r
+        c = r.randrange(8)
+        if c < 3 or not (self.ints or (self.funcs and calls)):
+            return str(r.choice([0, 1, 2, 3, 7, 10, 255, -1, -5, 1000, 65536, 2147483647, -2147483647]))
+        if c < 6 and self.ints:
+            return r.choice(self.ints)
+        if self.funcs and calls:
+            name, n = r.choice(self.funcs)
+            return "%s(%s)" % (name, ", ".join(self.int_atom(False) for _ in range(n)))
+        return "4"
+
+    def int_expr(self, depth=2):
+        r = self.r
+        if depth <= 0 or r.random() < 0.3:
+            return self.int_atom()
+        c = r.randrange(10)
+        a, b = self.int_expr(depth - 1), self.int_expr(depth - 1)
+        if c < 5:
+            op = r.choice(INT_OPS)
+            if op in ("<<", ">>", ">>>"):
+                b = str(r.randrange(0, 31))
+            return "(%s %s %s)" % (a, op, b)
+        if c == 5:
+            return "(%s / %d)" % (a, r.choice([1, 2, 3, 7, -4]))
+        if c == 6:
+            return "(%s %% %d)" % (a, r.choice([2, 3, 10, -7]))
+        if c == 7:
+            return "(%s %s %s ? %s : %s)" % (a, r.choice(CMP_OPS), b, self.int_atom(), self.int_atom())
+        if c == 8 and self.strs:
+            return "%s.len()" % r.choice(self.strs)
+        return "(-%s)" % a if r.random() < 0.5 else "(~%s)" % a
+
+    def float_expr(self, depth=2):
+        r = self.r
+        if depth <= 0 or r.random() < 0.3:
+            if self.floats and r.random() < 0.5:
+                return r.choice(self.floats)
+            return r.choice(FLOAT_LITS)
+        a, b = self.float_expr(depth - 1), self.float_expr(depth - 1)
+        c = r.randrange(5)
+        if c == 0:
+            return "(%s + %s)" % (a, self.int_expr(1))
+        if c == 1:
+            return "((%s).tofloat() * %s)" % (self.int_atom(), a)
+        return "(%s %s %s)" % (a, r.choice(["+", "-", "*", "/"]), b)
+
+    def str_expr(self, depth=2):
+        r = self.r
+        if depth <= 0 or r.random() < 0.3:
+            if self.strs and r.random() < 0.5:
+                return r.choice(self.strs)
+            return '"%s"' % r.choice(WORDS)
+        c = r.randrange(8)
+        s = self.str_expr(depth - 1)
+        if c == 0:
+            return "(%s + %s)" % (s, self.int_expr(1))
+        if c == 1:
+            return "(%s + %s)" % (s, self.float_expr(1))
+        if c == 2:
+            return "%s.toupper()" % s
+        if c == 3:
+            return "%s.tolower()" % s
+        if c == 4:
+            return "(%s + %s)" % (s, self.str_expr(depth - 1))
+        if c == 5:
+            return "(%s).tostring()" % self.int_expr(1)
+        if c == 6:
+            return "format(\"%%d:%%s\", %s, %s)" % (self.int_expr(1), s)
+        return "(%s + \"|\" + %s)" % (s, r.choice(["true", "false", "null"]))
+
+    def any_expr(self):
+        c = self.r.randrange(4)
+        return [self.int_expr, self.float_expr, self.str_expr, self.bool_expr][c]()
+
+    def bool_expr(self):
+        r = self.r
+        c = r.randrange(4)
+        if c == 0:
+            return "(%s %s %s)" % (self.int_expr(1), r.choice(CMP_OPS), self.int_expr(1))
+        if c == 1:
+            return "(%s %s %s)" % (self.str_expr(1), r.choice(CMP_OPS), self.str_expr(1))
+        if c == 2:
+            return "(%s && %s)" % (self.bool_expr_simple(), self.bool_expr_simple())
+        return "!(%s || %s)" % (self.bool_expr_simple(), self.bool_expr_simple())
+
+    def bool_expr_simple(self):
+        return "(%s %s %s)" % (self.int_atom(), self.r.choice(CMP_OPS), self.int_atom())
+
+    def pr(self, expr):
+        self.emit('print(%s + "\\n");' % expr)
+
+    # statements --------------------------------------------------------------
+    def stmt_locals(self):
+        kind = self.r.randrange(3)
+        name = self.fresh(["i", "f", "s"][kind])
+        expr = [self.int_expr, self.float_expr, self.str_expr][kind]()
+        self.emit("local %s = %s;" % (name, expr))
+        [self.ints, self.floats, self.strs][kind].append(name)
+        self.pr('"%s=" + %s' % (name, name))
+
+    def stmt_compound(self):
+        if not self.ints:
+            return self.stmt_locals()
+        v = self.r.choice(self.ints)
+        op = self.r.choice(["+=", "-=", "*=", "|=", "^="])
+        self.emit("%s %s %s;" % (v, op, self.int_expr(1)))
+        self.emit("%s++; --%s;" % (v, v) if self.r.random() < 0.5 else "%s--;" % v)
+        self.pr('"%s:" + %s' % (v, v))
+
+    def stmt_print(self):
+        self.pr("(%s).tostring()" % self.any_expr())
+
+    def stmt_array(self):
+        r = self.r
+        a = self.fresh("arr")
+        items = [self.int_expr(1) for _ in range(r.randrange(0, 7))]
+        self.emit("local %s = [%s];" % (a, ", ".join(items)))
+        ops = [
+            "%s.push(%s);" % (a, self.int_expr(1)),
+            "%s.sort();" % a,
+            "%s.sort(function(x, y) { return y <=> x; });" % a,
+            "%s.reverse();" % a,
+            "%s.extend([%s, %s]);" % (a, self.int_atom(), self.int_atom()),
+            "if (%s.len() > 0) %s.pop();" % (a, a),
+            "%s.insert(0, %s);" % (a, self.int_atom()),
+            "%s = %s.map(function(x) { return x * %s; });" % (a, a, self.int_atom()),
+            "%s = %s.filter(function(i, x) { return x %% 2 == 0; });" % (a, a),
+            "%s.resize(%d, %s);" % (a, r.randrange(0, 6), self.int_atom()),
+            "%s = %s.slice(%d);" % (a, a, r.randrange(-2, 2)),
+        ]
+        for _ in range(r.randrange(1, 4)):
+            self.emit(r.choice(ops))
+        self.emit('foreach (k, x in %s) print(k + ":" + x + " ");' % a)
+        self.pr('"len " + %s.len()' % a)
+        if r.random() < 0.3:
+            self.pr('%s.reduce(function(p, c) { return p + c; })' % a)
+
+    def stmt_table(self):
+        r = self.r
+        t = self.fresh("t")
+        keys = r.sample(["a", "b", "c", "d", "e", "f", "g", "h", "k1", "k2", "xyz"], r.randrange(1, 7))
+        self.emit("local %s = { %s };" % (t, ", ".join("%s = %s" % (k, self.int_expr(1)) for k in keys)))
+        extra = self.fresh("key")
+        self.emit('%s["%s"] <- %s;' % (t, extra, self.int_expr(1)))
+        self.emit('%s.%s += %s;' % (t, keys[0], self.int_atom()))
+        if r.random() < 0.5:
+            self.emit('delete %s.%s;' % (t, r.choice(keys)))
+        self.pr('"%s has " + %s.len() + " " + ("%s" in %s) + " " + ("zz" in %s)' % (t, t, keys[-1], t, t))
+        if "table_iteration" in self.features:
+            self.emit('foreach (k, x in %s) print(k + "=" + x + " ");' % t)
+            self.emit('print("\\n");')
+        else:
+            self.emit('{ local ks = []; foreach (k, x in %s) ks.push(k + "=" + x);' % t)
+            self.emit('  ks.sort(); foreach (x in ks) print(x + " "); print("\\n"); }')
+        self.emit('try { print(%s.nosuch + "\\n"); } catch (e) { print("caught " + e + "\\n"); }' % t)
+
+    def stmt_function(self):
+        r = self.r
+        name = self.fresh("fn")
+        n = r.randrange(0, 3)
+        params = [self.fresh("p") for _ in range(n)]
+        saved = self.ints
+        self.emit("function %s(%s) {" % (name, ", ".join(params)))
+        self.ind += 1
+        self.ints = list(params)
+        outer = self.funcs
+        self.funcs = []
+        body = self.int_expr(2)
+        if r.random() < 0.3 and params:
+            self.emit("if (%s > 100) return %s - 1;" % (params[0], params[0]))
+        self.emit("return %s;" % body)
+        self.funcs = outer
+        self.ind -= 1
+        self.emit("}")
+        self.ints = saved
+        self.funcs.append((name, n))
+        self.pr('"%s -> " + %s(%s)' % (name, name, ", ".join(self.int_atom() for _ in range(n))))
+
+    def stmt_closure(self):
+        r = self.r
+        mk = self.fresh("make")
+        c = self.fresh("counter")
+        step = self.int_atom()
+        self.emit("function %s(start) {" % mk)
+        self.emit("    local n = start;")
+        self.emit("    return function(d = %s) { n += d; return n; };" % r.choice(["1", "2", "-3"]))
+        self.emit("}")
+        self.emit("local %s = %s(%s);" % (c, mk, step))
+        self.pr('%s() + " " + %s(10) + " " + %s()' % (c, c, c))
+        if r.random() < 0.4:
+            self.emit("local b%s = function(x) { return this.base + x; }.bindenv({ base = %s });" % (c, self.int_atom()))
+            self.pr("b%s(%s)" % (c, self.int_atom()))
+
+    def stmt_class(self):
+        r = self.r
+        name = self.fresh("C")
+        base = r.choice(self.classes) if self.classes and r.random() < 0.5 else None
+        self.emit("class %s%s {" % (name, " extends " + base if base else ""))
+        self.ind += 1
+        self.emit("v = 0;")
+        self.emit("static tag = \"%s\";" % name)
+        self.emit("constructor(x) { v = x; }")
+        self.emit("function get() { return v * %s; }" % r.choice(["1", "2", "3"]))
+        if r.random() < 0.5:
+            self.emit("function _add(o) { return %s(v + o.v); }" % name)
+        if r.random() < 0.5:
+            self.emit("function _tostring() { return \"%s(\" + v + \")\"; }" % name)
+        has_cmp = r.random() < 0.4
+        if has_cmp:
+            self.emit("function _cmp(o) { return v <=> o.v; }")
+        if base and r.random() < 0.7:
+            self.emit("function twice() { return base.get() + get(); }")
+        self.ind -= 1
+        self.emit("}")
+        self.classes.append(name)
+        o = self.fresh("obj")
+        self.emit("local %s = %s(%s);" % (o, name, self.int_expr(1)))
+        self.pr('%s.get() + " " + %s.tag + " " + (%s instanceof %s)' % (o, name, o, name))
+        self.emit('try { print((%s + %s(1)).get() + "\\n"); } catch (e) { print("add: " + e + "\\n"); }' % (o, name))
+        if has_cmp:  # without _cmp instances order by address
+            self.emit('try { print((%s < %s(5)) + "\\n"); } catch (e) { print("cmp: " + e + "\\n"); }' % (o, name))
+        self.emit('try { print(%s.twice() + "\\n"); } catch (e) { print("twice: " + e + "\\n"); }' % o)
+        self.emit('print(typeof %s + " " + (%s.getclass() == %s) + "\\n");' % (o, o, name))
+
+    def stmt_generator(self):
+        r = self.r
+        g = self.fresh("gen")
+        self.emit("function %s(n) {" % g)
+        self.emit("    for (local i = 0; i < n; i += %d) yield i * %s;" % (r.randrange(1, 3), self.int_atom()))
+        self.emit("    return %s;" % ("null" if r.random() < 0.5 else "-1"))
+        self.emit("}")
+        self.emit("foreach (i, x in %s(%d)) print(i + \">\" + x + \" \");" % (g, r.randrange(0, 6)))
+        self.emit('print("\\n");')
+        h = self.fresh("h")
+        self.emit("local %s = %s(3);" % (h, g))
+        self.emit("print(resume %s + \" \" + %s.getstatus() + \"\\n\");" % (h, h))
+
+    def stmt_error(self):
+        r = self.r
+        c = r.randrange(8)
+        bad = [
+            "null + 1", "{}.x", "[1, 2][5]", '"abc" * 2', "(%s) / 0" % self.int_expr(1),
+            "undefined_thing", "throw %s" % self.any_expr(), '[].top()', "1 < \"a\"",
+            "({a = 1}).a.b", "(%s).foo()" % self.int_expr(1),
+        ]
+        e = r.choice(bad)
+        if c < 6:
+            if e.startswith("throw"):
+                self.emit("try { %s; } catch (err) { print(\"caught: \" + err + \"\\n\"); }" % e)
+            else:
+                self.emit("try { local z = %s; print(z + \"\\n\"); } catch (err) { print(\"caught: \" + err + \"\\n\"); }" % e)
+        else:
+            fn = self.fresh("thrower")
+            self.emit("function %s(depth) {" % fn)
+            self.emit("    if (depth > 0) return 1 + %s(depth - 1);" % fn)
+            self.emit("    local z = %s;" % e.replace("throw ", "") if not e.startswith("throw") else "    %s;" % e)
+            self.emit("    return 0;")
+            self.emit("}")
+            self.emit("try { %s(%d); } catch (err) { print(\"deep: \" + err + \"\\n\"); }" % (fn, r.randrange(0, 4)))
+
+    def stmt_loop(self):
+        r = self.r
+        v = self.fresh("acc")
+        self.emit("local %s = 0;" % v)
+        c = r.randrange(3)
+        if c == 0:
+            self.emit("for (local j = 0; j < %d; j++) { if (j == %d) continue; %s += j * %s; }"
+                      % (r.randrange(0, 8), r.randrange(0, 5), v, self.int_atom()))
+        elif c == 1:
+            self.emit("local w = %d; while (w > 0) { w--; %s = %s * 3 + w; if (%s > 1000) break; }"
+                      % (r.randrange(0, 8), v, v, v))
+        else:
+            self.emit("local w = 0; do { %s += w; w++; } while (w < %d);" % (v, r.randrange(0, 6)))
+        self.pr('"%s " + %s' % (v, v))
+        self.emit("switch (%s %% 3) { case 0: print(\"zero\\n\"); break; case 1: print(\"one\\n\"); default: print(\"other\\n\"); }" % v)
+
+    def stmt_string(self):
+        r = self.r
+        s = self.fresh("s")
+        self.emit("local %s = %s;" % (s, self.str_expr()))
+        self.strs.append(s)
+        ops = [
+            '%s.len()' % s,
+            '%s.find("%s")' % (s, r.choice(["a", "e", "", "zz", "A"])),
+            '%s.slice(0, %s.len() / 2)' % (s, s),
+            '(%s.len() > 0 ? %s[0] : -1)' % (s, s),
+            '%s.tointeger()' % r.choice(['"12"', '"-7"', '"0x1f"', '"3.5"', '"1e2"']),
+            '%s.tofloat()' % r.choice(['"12"', '"-7.5"', '"2.5e1"', '"-0"']),
+            'split(%s, "a ")' % s if False else '%s + ""' % s,
+        ]
+        for _ in range(r.randrange(1, 3)):
+            self.pr("(%s).tostring()" % r.choice(ops))
+        self.emit('try { print(%s.slice(2, 100) + "\\n"); } catch (e) { print("slice: " + e + "\\n"); }' % s)
+
+    def program(self):
+        r = self.r
+        kinds = [self.stmt_locals, self.stmt_locals, self.stmt_compound, self.stmt_print, self.stmt_array,
+                 self.stmt_table, self.stmt_function, self.stmt_closure, self.stmt_class,
+                 self.stmt_generator, self.stmt_error, self.stmt_loop, self.stmt_string]
+        for _ in range(r.randrange(4, 14)):
+            r.choice(kinds)()
+        if r.random() < 0.2:
+            self.emit("local last = %s;" % self.int_expr())
+            self.emit("throw \"end \" + last;")
+        return "\n".join(self.lines) + "\n"
+
+
+def run(exe, workdir, name):
+    try:
+        p = subprocess.run([exe, name], cwd=workdir, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, timeout=20)
+        return p.stdout + (b"" if p.returncode == 0 else b"<exit %d>" % p.returncode)
+    except subprocess.TimeoutExpired:
+        return b"<timeout>"
+
+
+def main():
+    ap = argparse.ArgumentParser()
+    ap.add_argument("runner")
+    ap.add_argument("--reference", default=os.environ.get("SQREF", ""))
+    ap.add_argument("--seed", type=int, default=1)
+    ap.add_argument("--count", type=int, default=200)
+    ap.add_argument("--keep", default="")
+    ap.add_argument("--all", action="store_true")
+    a = ap.parse_args()
+    if not a.reference or not os.access(a.reference, os.X_OK):
+        print("difftest: reference interpreter not found (set SQREF or --reference); skipped")
+        return 77
+    features = {"table_iteration"}
+    work = tempfile.mkdtemp(prefix="sqdiff")
+    if a.keep:
+        os.makedirs(a.keep, exist_ok=True)
+    differ = 0
+    try:
+        for i in range(a.count):
+            seed = a.seed * 1000003 + i
+            text = Gen(random.Random(seed), features).program()
+            name = "gen%d.nut" % seed
+            with open(os.path.join(work, name), "w") as f:
+                f.write(text)
+            ours = run(os.path.abspath(a.runner), work, name)
+            ref = run(os.path.abspath(a.reference), work, name)
+            if ours != ref:
+                differ += 1
+                if a.keep:
+                    shutil.copy(os.path.join(work, name), a.keep)
+                    with open(os.path.join(a.keep, name[:-4] + ".out"), "wb") as f:
+                        f.write(ref)
+                    with open(os.path.join(a.keep, name[:-4] + ".actual"), "wb") as f:
+                        f.write(ours)
+                if differ <= 3:
+                    print("differs: seed %d" % seed)
+                    ol, rl = ours.splitlines(), ref.splitlines()
+                    for j in range(max(len(ol), len(rl))):
+                        o = ol[j] if j < len(ol) else b"<none>"
+                        x = rl[j] if j < len(rl) else b"<none>"
+                        if o != x:
+                            print("  line %d\n  reference: %r\n  ours:      %r" % (j + 1, x, o))
+                            break
+    finally:
+        shutil.rmtree(work, ignore_errors=True)
+    print("difftest: %d scripts compared, %d differ" % (a.count, differ))
+    return 1 if differ else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
