@@ -98,9 +98,6 @@ bool resolve_settings(const Context& context, JobSettings* settings)
     *settings = given_settings(options);
     if (!options.auto_settings)
         return true;
-    // A mapper given by hand is refused before Info touches the device.
-    if (options.mapper_given && !script_exists(context, options.mapper))
-        return false;
     const InfoResult info = identify(context);
     if (!info.identified) {
         // Sizes left open are measured by the dump; the board cannot be.
@@ -199,6 +196,9 @@ bool hold_for_auto(const Context& context, DeviceLock& lock)
 {
     if (!context.options.auto_settings)
         return true;
+    // A mapper given by hand is refused before anything looks for the device.
+    if (context.options.mapper_given && !script_exists(context, context.options.mapper))
+        return false;
     QString message;
     QString warning;
     const bool held = lock_device(lock, &message, &warning);

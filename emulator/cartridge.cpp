@@ -7,6 +7,8 @@ namespace ziriri::devsim {
 namespace {
 
 constexpr int kMmc3 = 4;
+constexpr int kTxsrom = 118;
+constexpr int kUnrom512 = 30;
 constexpr std::uint8_t kErasedByte = 0xFF;
 constexpr std::uint32_t kMinimumMmc3Prg = 2 * kPrgBank8k;
 
@@ -34,7 +36,7 @@ std::unique_ptr<Cartridge> Cartridge::from_image(const InesImage& image, std::st
         *error = "no board for mapper " + std::to_string(image.mapper);
         return nullptr;
     }
-    if (!std::has_single_bit(image.prg.size()) || (image.mapper == kMmc3 && image.prg.size() < kMinimumMmc3Prg)) {
+    if (!std::has_single_bit(image.prg.size()) || ((image.mapper == kMmc3 || image.mapper == kTxsrom) && image.prg.size() < kMinimumMmc3Prg)) {
         *error = "unsupported PRG size " + std::to_string(image.prg.size());
         return nullptr;
     }
@@ -48,17 +50,23 @@ std::unique_ptr<Cartridge> Cartridge::from_image(const InesImage& image, std::st
     cart->mirroring_ = image.mirroring;
     // Save RAM on any board whose header says it has a battery, or NES 2.0 PRG-RAM.
     cart->battery_ = image.battery;
-    const std::size_t work = image.nes2 ? image.prg_ram : 0;
-    const std::size_t nvram = image.nes2 ? image.prg_nvram : (image.battery ? ram_size(image) : 0);
-    std::size_t ram = work + nvram;
-    cart->nvram_offset_ = work;
-    cart->nvram_size_ = image.battery ? nvram : 0;
+    std::size_t work = image.nes2 ? image.prg_ram : 0;
+    std::size_t nvram = image.nes2 ? image.prg_nvram : (image.battery ? ram_size(image) : 0);
     const std::size_t chr_ram = image.nes2 && image.chr_ram ? image.chr_ram : kChrRamSize;
     const BoardGeometry geometry{static_cast<std::uint32_t>(image.prg.size()),
                                  static_cast<std::uint32_t>(image.chr.empty() ? chr_ram : image.chr.size()),
-                                 image.chr.empty(), static_cast<std::uint32_t>(ram), image.submapper,
+                                 image.chr.empty(), static_cast<std::uint32_t>(work + nvram), image.submapper,
                                  static_cast<std::uint32_t>(work)};
     cart->mapper_ = board->make(geometry);
+    // RAM inside the mapper chip is there on every cartridge of the board,
+    // battery-backed when the header says so.
+    if (const std::uint32_t internal = cart->mapper_->internal_ram_size()) {
+        work = image.battery ? 0 : internal;
+        nvram = image.battery ? internal : 0;
+    }
+    std::size_t ram = work + nvram;
+    cart->nvram_offset_ = work;
+    cart->nvram_size_ = image.battery ? nvram : 0;
     // A board with save memory of its own (a serial EEPROM) carries exactly
     // that much, whatever else the header says.
     if (const std::uint32_t own = cart->mapper_->own_nvram_size(); own && image.battery) {
@@ -72,6 +80,8 @@ std::unique_ptr<Cartridge> Cartridge::from_image(const InesImage& image, std::st
         cart->chr_ = std::make_unique<RamChip>(std::vector<std::uint8_t>(geometry.chr_size, 0));
     else
         cart->chr_ = std::make_unique<RomChip>(image.chr);
+    if (const std::uint32_t extra = cart->mapper_->extra_chr_ram_size())
+        cart->chr_ram_ = std::make_unique<RamChip>(std::vector<std::uint8_t>(extra, 0));
     cart->ram_units_ = image.ram_units;
     cart->ram_.assign(ram, 0);
     cart->chip_ram_.assign(cart->mapper_->chip_ram_size(), 0);
@@ -88,6 +98,8 @@ std::unique_ptr<Cartridge> Cartridge::from_image(const InesImage& image, std::st
 std::unique_ptr<Cartridge> Cartridge::flash_board(const FlashBoardRequest& request, const Clock& clock,
                                                   std::string* error)
 {
+    if (request.board == kBoardFlashUnrom512)
+        return flash_unrom512(request, clock, error);
     const bool nrom = request.board == kBoardFlashNrom;
     if (!nrom && request.board != kBoardFlashMmc3) {
         *error = "unknown flash board " + request.board;
@@ -128,6 +140,36 @@ std::unique_ptr<Cartridge> Cartridge::flash_board(const FlashBoardRequest& reque
                                              request.timing, request.kind);
     cart->chr_ = std::make_unique<FlashChip>(chip_bytes(image ? &image->chr : nullptr, chr_size), clock,
                                              request.timing, request.kind);
+    PowerOnState zero;
+    cart->power_on(zero);
+    return cart;
+}
+
+// The self-flashing UNROM 512: one PRG flash chip, 32 KiB of CHR-RAM.
+std::unique_ptr<Cartridge> Cartridge::flash_unrom512(const FlashBoardRequest& request, const Clock& clock,
+                                                     std::string* error)
+{
+    const InesImage* image = request.image;
+    std::uint32_t prg_size = request.prg_size;
+    if (!prg_size)
+        prg_size = image && !image->prg.empty() ? static_cast<std::uint32_t>(image->prg.size()) : kFlashUnrom512MaxPrg;
+    if (!sized_for(prg_size, kPrgBank16k * 2, kFlashUnrom512MaxPrg) || request.chr_size) {
+        *error = "flash-unrom512 takes a PRG chip of 32 KiB to 512 KiB, a power of two, and has CHR-RAM";
+        return nullptr;
+    }
+    if (image && (image->prg.size() > prg_size || !image->chr.empty())) {
+        *error = "the image does not fit the board's chips";
+        return nullptr;
+    }
+    std::unique_ptr<Cartridge> cart(new Cartridge);
+    cart->name_ = request.board;
+    cart->mapper_number_ = kUnrom512;
+    cart->mirroring_ = image ? image->mirroring : Mirroring::Vertical;
+    cart->mapper_ = make_unrom512_flash(BoardGeometry{prg_size, kFlashUnrom512ChrRam, true});
+    cart->prg_ = std::make_unique<FlashChip>(chip_bytes(image ? &image->prg : nullptr, prg_size), clock,
+                                             request.timing, request.kind);
+    cart->chr_is_ram_ = true;
+    cart->chr_ = std::make_unique<RamChip>(std::vector<std::uint8_t>(kFlashUnrom512ChrRam, 0));
     PowerOnState zero;
     cart->power_on(zero);
     return cart;
@@ -180,6 +222,8 @@ std::uint8_t Cartridge::ppu_read(std::uint16_t address)
     // of the address the PPU put out on the shared address/data lines.
     if (!mapper_->chr_enabled())
         return static_cast<std::uint8_t>(address);
+    if (chr_ram_ && mapper_->chr_ram_at(address))
+        return chr_ram_->read(mapper_->chr_offset(address));
     const std::uint8_t value = chr_->read(mapper_->chr_offset(address));
     mapper_->chr_read_done(address);
     return value;
@@ -219,7 +263,7 @@ void Cartridge::corrupt_last_store()
 
 WriteEffect Cartridge::cpu_flash_write(std::uint16_t address, std::uint8_t value)
 {
-    if (address < kCpuRegisterBase || !prg_->is_flash())
+    if (address < kCpuRegisterBase || !prg_->is_flash() || !mapper_->flash_writable_at(address))
         return WriteEffect::Ignored;
     return prg_->write(mapper_->prg_offset(address), value);
 }
@@ -228,14 +272,24 @@ WriteEffect Cartridge::ppu_write(std::uint16_t address, std::uint8_t value)
 {
     if (address >= kPpuChrEnd)
         return WriteEffect::Ignored;
+    if (chr_ram_ && mapper_->chr_ram_at(address))
+        return chr_ram_->write(mapper_->chr_offset(address), value);
     return chr_->write(mapper_->chr_offset(address), value);
 }
 
 bool Cartridge::program_prg(const FlashUnlock& unlock, std::uint16_t address, std::uint8_t value)
 {
+    const auto bank = [&](std::uint8_t latch_value) {
+        if (unlock.prg_latch)
+            cpu_write(unlock.prg_latch, latch_value);
+    };
+    bank(unlock.latch_unlock1);
     cpu_flash_write(unlock.prg1, kFlashUnlockByte1);
+    bank(unlock.latch_unlock2);
     cpu_flash_write(unlock.prg2, kFlashUnlockByte2);
+    bank(unlock.latch_unlock1);
     cpu_flash_write(unlock.prg1, kFlashCmdProgram);
+    bank(unlock.latch_data);
     return cpu_flash_write(address, value) == WriteEffect::Stored;
 }
 

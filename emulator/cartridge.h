@@ -27,15 +27,18 @@ inline constexpr std::uint32_t kChrRamSize = 8 * 1024;
 
 inline constexpr char kBoardFlashNrom[] = "flash-nrom";
 inline constexpr char kBoardFlashMmc3[] = "flash-mmc3";
+inline constexpr char kBoardFlashUnrom512[] = "flash-unrom512";
 inline constexpr std::uint32_t kFlashNromPrgSize = 32 * 1024;
 inline constexpr std::uint32_t kFlashNromChrSize = 8 * 1024;
 inline constexpr std::uint32_t kFlashMmc3MaxPrg = 512 * 1024;
 inline constexpr std::uint32_t kFlashMmc3MaxChr = 256 * 1024;
 inline constexpr std::uint32_t kFlashMmc3DefaultPrg = 256 * 1024;
 inline constexpr std::uint32_t kFlashMmc3DefaultChr = 128 * 1024;
+inline constexpr std::uint32_t kFlashUnrom512MaxPrg = 512 * 1024;
+inline constexpr std::uint32_t kFlashUnrom512ChrRam = 32 * 1024;
 
 struct FlashBoardRequest {
-    std::string board;             // kBoardFlashNrom or kBoardFlashMmc3
+    std::string board;             // kBoardFlashNrom, kBoardFlashMmc3 or kBoardFlashUnrom512
     const InesImage* image = nullptr;  // initial contents; blank chips when null
     std::uint32_t prg_size = 0;    // 0: the image's size, or the board's default
     std::uint32_t chr_size = 0;
@@ -49,6 +52,14 @@ struct FlashUnlock {
     std::uint16_t prg2 = 0;
     std::uint16_t chr1 = 0;
     std::uint16_t chr2 = 0;
+    // A PRG chip behind a bank latch that also drives command address lines
+    // (UNROM 512): the latch's CPU address (0: none) and the banks written to
+    // it before the first unlock cycle and the command cycle, before the
+    // second unlock cycle, and before the byte itself.
+    std::uint16_t prg_latch = 0;
+    std::uint8_t latch_unlock1 = 0;
+    std::uint8_t latch_unlock2 = 0;
+    std::uint8_t latch_data = 0;
 };
 
 class Cartridge {
@@ -93,6 +104,8 @@ public:
 
 private:
     Cartridge() = default;
+    static std::unique_ptr<Cartridge> flash_unrom512(const FlashBoardRequest& request, const Clock& clock,
+                                                     std::string* error);
 
     std::string name_;
     int mapper_number_ = 0;
@@ -100,6 +113,8 @@ private:
     std::unique_ptr<Mapper> mapper_;
     std::unique_ptr<Chip> prg_;
     std::unique_ptr<Chip> chr_;
+    // CHR-RAM beside the CHR-ROM, on the boards that have both.
+    std::unique_ptr<Chip> chr_ram_;
     bool chr_is_ram_ = false;
     bool battery_ = false;
     std::uint8_t ram_units_ = 0;

@@ -11,6 +11,14 @@
 namespace ziriri::devsim {
 namespace {
 
+// FlashConfigure's third value at or above this is a PRG bank latch's CPU
+// address (CHR addresses stay below 0x2000); the fourth then holds the banks:
+// bits 0-3 for the first unlock and the command cycle, bits 4-7 for the
+// second unlock, bits 8-15 for the byte.
+constexpr std::uint16_t kFlashLatchFloor = 0x8000;
+constexpr std::uint16_t kFlashLatchNibble = 0x0F;
+constexpr unsigned kFlashLatchNibbleBits = 4;
+
 std::string hex(std::uint32_t value, int digits)
 {
     char text[16];
@@ -363,9 +371,17 @@ void Device::run_program(CommandOpcode opcode, const CommandSector& sector)
         return;
     }
     // The device unlocks the chip for every byte at the configured addresses,
-    // through whatever banks the script has mapped.
-    const FlashUnlock unlock{static_cast<std::uint16_t>(flash_config_[0]), static_cast<std::uint16_t>(flash_config_[1]),
-                             static_cast<std::uint16_t>(flash_config_[2]), static_cast<std::uint16_t>(flash_config_[3])};
+    // through whatever banks the script has mapped; a third value in CPU
+    // space names a PRG bank latch to move between the cycles instead.
+    FlashUnlock unlock{static_cast<std::uint16_t>(flash_config_[0]), static_cast<std::uint16_t>(flash_config_[1]),
+                       static_cast<std::uint16_t>(flash_config_[2]), static_cast<std::uint16_t>(flash_config_[3])};
+    if (unlock.chr1 >= kFlashLatchFloor) {
+        unlock.prg_latch = unlock.chr1;
+        unlock.latch_unlock1 = unlock.chr2 & kFlashLatchNibble;
+        unlock.latch_unlock2 = (unlock.chr2 >> kFlashLatchNibbleBits) & kFlashLatchNibble;
+        unlock.latch_data = static_cast<std::uint8_t>(unlock.chr2 >> 8);
+        unlock.chr1 = unlock.chr2 = 0;
+    }
     std::uint32_t refused = 0;
     for (std::uint32_t i = 0; i < length; ++i) {
         const auto address = static_cast<std::uint16_t>(sector.address() + i);

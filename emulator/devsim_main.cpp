@@ -32,7 +32,7 @@ constexpr char kUsage[] =
     "\n"
     "Cartridge:\n"
     "  --image PATH          iNES image in the slot (mappers 0, 1, 2, 3, 4, 7)\n"
-    "  --board NAME          flash board instead of a mask-ROM board: flash-nrom or flash-mmc3\n"
+    "  --board NAME          flash board instead of a mask-ROM board: flash-nrom, flash-mmc3 or flash-unrom512\n"
     "                        (blank chips unless --image gives their contents)\n"
     "  --prg-size BYTES      flash PRG chip size (K and M suffixes allowed)\n"
     "  --chr-size BYTES      flash CHR chip size\n"
@@ -255,8 +255,9 @@ bool parse_options(int argc, char** argv, Options* options, std::string* error)
     }
     if (options->mountpoint.empty())
         *error = "no mount point given";
-    else if (!options->board.empty() && options->board != kBoardFlashNrom && options->board != kBoardFlashMmc3)
-        *error = "unknown board " + options->board + " (flash-nrom or flash-mmc3)";
+    else if (!options->board.empty() && options->board != kBoardFlashNrom && options->board != kBoardFlashMmc3 &&
+             options->board != kBoardFlashUnrom512)
+        *error = "unknown board " + options->board + " (flash-nrom, flash-mmc3 or flash-unrom512)";
     else if (options->image.empty() && options->board.empty() && !options->empty_slot)
         *error = "give --image, --board or --empty-slot";
     else if (options->write_back && (options->image.empty() || options->board.empty()))

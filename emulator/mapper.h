@@ -86,8 +86,18 @@ public:
     // False while the board keeps the CHR chip off the PPU bus (mapper 185).
     virtual bool chr_enabled() const { return true; }
     virtual bool ram_writable() const { return ram_readable(); }
-    // Boards that guard parts of the window apart judge each address.
+    // Boards that protect parts of their RAM apart (MMC6) decide per address.
     virtual bool ram_writable_at(std::uint16_t) const { return ram_writable(); }
+    // RAM inside the mapper chip: its size, whatever the image header says
+    // (0: the board's RAM is the header's).
+    virtual std::uint32_t internal_ram_size() const { return 0; }
+    // CHR-RAM beside CHR-ROM (Napoleon Senki): its size, and the PPU
+    // addresses that reach it at offset address.
+    virtual std::uint32_t extra_chr_ram_size() const { return 0; }
+    virtual bool chr_ram_at(std::uint16_t) const { return false; }
+    // Whether a write cycle at this address reaches a PRG flash chip (boards
+    // that keep a register in part of 0x8000-0xFFFF route it there instead).
+    virtual bool flash_writable_at(std::uint16_t) const { return true; }
     // A byte the board itself drives at 0x4020-0x7FFF (a register or RAM inside
     // the mapper chip); nothing means the bus is left to the RAM or open.
     virtual std::optional<std::uint8_t> read_internal(std::uint16_t) { return std::nullopt; }
@@ -150,6 +160,21 @@ std::unique_ptr<Mapper> make_jf11(BoardGeometry geometry);
 std::unique_ptr<Mapper> make_sa008(BoardGeometry geometry);
 std::unique_ptr<Mapper> make_74x161_one_screen(BoardGeometry geometry);
 std::unique_ptr<Mapper> make_cnrom_protected(BoardGeometry geometry);
+std::unique_ptr<Mapper> make_txsrom(BoardGeometry geometry);
+std::unique_ptr<Mapper> make_fjump2(BoardGeometry geometry);
+std::unique_ptr<Mapper> make_vrc6a(BoardGeometry geometry);
+std::unique_ptr<Mapper> make_vrc6b(BoardGeometry geometry);
+std::unique_ptr<Mapper> make_unrom512(BoardGeometry geometry);
+// The self-flashing wiring: the latch at 0xC000-0xFFFF alone, flash writes at 0x8000-0xBFFF.
+std::unique_ptr<Mapper> make_unrom512_flash(BoardGeometry geometry);
+std::unique_ptr<Mapper> make_h3001(BoardGeometry geometry);
+std::unique_ptr<Mapper> make_vrc3(BoardGeometry geometry);
+std::unique_ptr<Mapper> make_vrc7(BoardGeometry geometry);
+std::unique_ptr<Mapper> make_napoleon(BoardGeometry geometry);
+std::unique_ptr<Mapper> make_un1rom(BoardGeometry geometry);
+std::unique_ptr<Mapper> make_oeka_kids(BoardGeometry geometry);
+std::unique_ptr<Mapper> make_tams1(BoardGeometry geometry);
+std::unique_ptr<Mapper> make_unrom180(BoardGeometry geometry);
 
 struct BoardEntry {
     int mapper;

@@ -2,6 +2,8 @@
 // the window and the command line so both mean the same by "128 K".
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 
 namespace ziriri {
@@ -24,10 +26,10 @@ inline constexpr SettingItem chr_size_items[] = {
 };
 
 // No blank before the unit here. From small to large: the 128 B and 256 B
-// EEPROMs and internal RAMs, 2 KiB and 4 KiB boards, the X1-017's 5 KiB.
+// EEPROMs and internal RAMs, the MMC6's 1 KiB, 2 KiB and 4 KiB boards, the X1-017's 5 KiB.
 inline constexpr SettingItem ram_size_items[] = {
-    {0, 0, "NONE"},    {1, 128, "128B"},  {2, 256, "256B"},  {3, 2048, "2K"},     {4, 4096, "4K"},
-    {5, 5120, "5K"},   {6, 8192, "8K"},   {7, 16384, "16K"}, {8, 32768, "32K"},
+    {0, 0, "NONE"},    {1, 128, "128B"},  {2, 256, "256B"},  {3, 1024, "1K"},     {4, 2048, "2K"},
+    {5, 4096, "4K"},   {6, 5120, "5K"},   {7, 8192, "8K"},   {8, 16384, "16K"}, {9, 32768, "32K"},
 };
 
 // Values are mirroring codes: 0 vertical, 1 horizontal, 3 mapper-controlled,
@@ -44,5 +46,19 @@ inline constexpr int kMapperCount = 256;
 // A PRG or CHR size left to the driver: the mapper script measures it on the
 // cartridge before the dump.
 inline constexpr std::int32_t kAutoSize = -1;
+
+// The panel's PRG and CHR selectors: "AUTO" first, then the sizes.
+template <std::size_t N>
+constexpr std::array<SettingItem, N + 1> with_auto_item(const SettingItem (&items)[N])
+{
+    std::array<SettingItem, N + 1> panel{};
+    panel[0] = {0, kAutoSize, "AUTO"};
+    for (std::size_t i = 0; i < N; ++i)
+        panel[i + 1] = {items[i].index + 1, items[i].value, items[i].text};
+    return panel;
+}
+
+inline constexpr auto prg_panel_items = with_auto_item(prg_size_items);
+inline constexpr auto chr_panel_items = with_auto_item(chr_size_items);
 
 }  // namespace ziriri

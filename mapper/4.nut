@@ -1,6 +1,8 @@
 // Mapper 4: TxROM boards with the MMC3 (TSROM, TKROM, TLROM, ...), up to
-// 512 KiB PRG, 256 KiB CHR and 8 KiB battery-backed RAM at $6000, and
-// MMC3-layout flash boards with JEDEC flash chips for PRG and CHR.
+// 512 KiB PRG, 256 KiB CHR and 8 KiB battery-backed RAM at $6000, HKROM
+// with the MMC6 (the same banking, 1 KiB of battery-backed RAM inside the
+// chip at $7000), and MMC3-layout flash boards with JEDEC flash chips for PRG
+// and CHR.
 // Banks are set through R0..R7: write the register number to $8000, then the
 // bank to $8001. The mode bits of $8000 stay clear, so R6 and R7 map 8 KiB
 // PRG banks at $8000 and $A000, the second-last bank sits at $C000 and the
@@ -92,11 +94,56 @@ function ppu_dump(d, size, crc)
     }
 }
 
+// The MMC6 enables its RAM with bank select bit 5 and then takes $A001 as
+// read and write enables for the two 512-byte halves of $7000-$73FF (bit 7
+// read and bit 6 write for the upper half, bits 5 and 4 for the lower); a
+// half that is not readable reads 0 while the other one is. To the MMC3,
+// $A001 = $20 means "RAM off" and $7200 reads open bus, never 0: so with only
+// the lower half readable, zeros at $7200 tell an MMC6, and zeros at $7000
+// with only the upper half readable confirm it. Nothing is written while the
+// chip is told apart.
+const MMC6_RAM_ON = 0x20;
+const MMC6_LOW_READ = 0x20;
+const MMC6_HIGH_READ = 0x80;
+const MMC6_READ_WRITE = 0xF0;
+const MMC6_RAM_WINDOW = 0x7000;
+const MMC6_HALF = 0x200;
+const MMC6_RAM_SIZE = 0x400;
+const MMC6_PROBE = 0x40;
+
+function all_zero(bytes)
+{
+    foreach (byte in bytes)
+        if (byte != 0)
+            return false;
+    return true;
+}
+
+function is_mmc6(d)
+{
+    cpu_write(d, REG_BANK_SELECT, MMC6_RAM_ON, REG_RAM_PROTECT, MMC6_LOW_READ);
+    local high_hidden = all_zero(cpu_peek(d, MMC6_RAM_WINDOW + MMC6_HALF, MMC6_PROBE));
+    cpu_write(d, REG_RAM_PROTECT, MMC6_HIGH_READ);
+    local low_hidden = all_zero(cpu_peek(d, MMC6_RAM_WINDOW, MMC6_PROBE));
+    cpu_write(d, REG_RAM_PROTECT, RAM_DISABLE, REG_BANK_SELECT, R0);
+    if (high_hidden && !low_hidden)
+        throw "the save RAM answers neither as an MMC3's nor as an MMC6's; check the cartridge's contacts";
+    return high_hidden;
+}
+
 // The same call reads or writes the RAM, whichever the job is.
 function ram_dump(d, size, unused)
 {
     if (size > board.ram_max)
         throw "MMC3 boards hold at most 8 KiB of save RAM";
+    if (is_mmc6(d)) {
+        if (size != MMC6_RAM_SIZE)
+            throw "this is an MMC6 board (HKROM): its save RAM is the 1 KiB inside the chip, choose 1K";
+        cpu_write(d, REG_BANK_SELECT, MMC6_RAM_ON, REG_RAM_PROTECT, MMC6_READ_WRITE);
+        ram_read_write(d, MMC6_RAM_WINDOW, size);
+        cpu_write(d, REG_RAM_PROTECT, RAM_DISABLE, REG_BANK_SELECT, R0);
+        return;
+    }
     cpu_write(d, REG_RAM_PROTECT, RAM_ENABLE);
     ram_read_write(d, RAM_WINDOW, size);
     cpu_write(d, REG_RAM_PROTECT, RAM_DISABLE);

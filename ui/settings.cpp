@@ -104,10 +104,11 @@ Settings::Settings(QWidget* parent)
     mmcType = 0;
     fill(mirTypeBox, mir_type_items);
     mirType = mir_type_items[0].value;
-    fill(prgSizeBox, prg_size_items);
-    prgSize = prg_size_items[0].value;
-    fill(chrSizeBox, chr_size_items);
-    chrSize = chr_size_items[0].value;
+    // "AUTO" heads the size lists, but the panel starts on the first real size.
+    fill(prgSizeBox, prg_panel_items);
+    select_value(prg_panel_items, prgSizeBox, prgSize, prg_size_items[0].value);
+    fill(chrSizeBox, chr_panel_items);
+    select_value(chr_panel_items, chrSizeBox, chrSize, chr_size_items[0].value);
     fill(ramSizeBox, ram_size_items);
     ramSize = ram_size_items[0].value;
     prgCRC = 0;
@@ -158,12 +159,12 @@ bool Settings::hasScript(int mapper) const
 
 void Settings::selectPrgSize(int size)
 {
-    select_value(prg_size_items, prgSizeBox, prgSize, size);
+    select_value(prg_panel_items, prgSizeBox, prgSize, size);
 }
 
 void Settings::selectChrSize(int size)
 {
-    select_value(chr_size_items, chrSizeBox, chrSize, size);
+    select_value(chr_panel_items, chrSizeBox, chrSize, size);
 }
 
 void Settings::selectRamSize(int size)
@@ -193,12 +194,12 @@ void Settings::setMirType(int type)
 
 void Settings::setChrSize(int index)
 {
-    store_item(chr_size_items, chrSize, index);
+    store_item(chr_panel_items, chrSize, index);
 }
 
 void Settings::setPrgSize(int index)
 {
-    store_item(prg_size_items, prgSize, index);
+    store_item(prg_panel_items, prgSize, index);
 }
 
 void Settings::setRamSize(int index)

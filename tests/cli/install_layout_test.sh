@@ -21,7 +21,7 @@ ls "$app_dir"/ze3_*.qm >/dev/null 2>&1 || fail "no translation catalogues in $ap
 
 "$link" --version | grep -q '^ziriri-cli ' || fail "the installed ziriri-cli does not run"
 status=0
-out=$(cd / && "$link" read-ram x.sav --ram 8K --mapper 0 --device "$prefix/no-device" 2>&1) || status=$?
+out=$(cd / && "$link" read-ram x.sav --ram 8K --mapper 4 --device "$prefix/no-device" 2>&1) || status=$?
 [ "$status" -eq 1 ] || fail "expected exit 1 without a device, got $status: $out"
 grep -q '^Can not open FC Ziriri\.$' <<<"$out" || fail "the installed ziriri-cli did not find its mapper script: $out"
 echo "install layout: ok ($app_dir)"

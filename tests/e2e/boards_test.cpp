@@ -177,5 +177,40 @@ TEST_P(FlashEveryChip, ChipsHoldTheImage)
 INSTANTIATE_TEST_SUITE_P(Shipped, FlashEveryChip, ::testing::ValuesIn(kFlashCases),
                          [](const ::testing::TestParamInfo<FlashCase>& info) { return std::string(info.param.name); });
 
+// Nothing is erased unless a chip answers and the image fits it: a mask-ROM
+// board stays as it was, and so does a chip smaller than the image.
+TEST_F(Boards, FlashRefusesWhatItCannotProgram)
+{
+    const struct {
+        const char* name;
+        const char* board;  // "" : the mask-ROM board of the image's mapper
+        int chip_prg;
+        int chip_chr;
+        const char* message;
+    } cases[] = {
+        {"mask rom", "", 128 * K, 128 * K, "this is not a rewritable cartridge"},
+        {"image larger than the chip", "flash-mmc3", 128 * K, 128 * K, "is larger than the flash chip"},
+    };
+    const QByteArray image = game_image({4, 256 * K, 128 * K, false, 8 * K}, 5);
+    ASSERT_TRUE(write_bytes(path("flash.nes"), image));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QByteArray cartridge = game_image({4, c.chip_prg, c.chip_chr, false, 8 * K}, 6);
+        ASSERT_TRUE(write_bytes(path("cartridge.nes"), cartridge));
+        {
+            std::vector<std::string> args = {"--chip-erase-ms", "5"};
+            if (*c.board)
+                args.insert(args.end(), {"--flash-chip", "39sf040", "--write-back"});
+            DevsimMount device(DevsimOptions{path("cartridge.nes").toStdString(), c.board, args, false});
+            ASSERT_TRUE(device.ok()) << device.error();
+            const CliRun flash = cli(device, {"flash", path("flash.nes")});
+            EXPECT_NE(flash.exit_code, 0) << flash.out.toStdString();
+            EXPECT_TRUE(flash.out.contains(c.message)) << flash.out.toStdString();
+            EXPECT_TRUE(device.unmount());
+        }
+        EXPECT_TRUE(read_bytes(path("cartridge.nes")).mid(16) == cartridge.mid(16)) << "the cartridge changed";
+    }
+}
+
 }  // namespace
 }  // namespace ziriri::test

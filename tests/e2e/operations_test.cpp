@@ -105,6 +105,26 @@ TEST_F(Operations, DumpGivesTheImageWithTheDriversHeaderOnEveryBoard)
     }
 }
 
+// "AUTO" sizes in the panel: the script measures them and the dump is the same.
+TEST_F(Operations, DumpWithAutoSizesMeasuresEveryBoard)
+{
+    REQUIRE_FUSE();
+    for (const Board& board : kBoards) {
+        SCOPED_TRACE(board.image);
+        const std::vector<std::uint8_t> image = demo(board.image);
+        const ImageLayout layout = layout_of(image);
+        Device device({testing::demo_image(board.image), {}, {}});
+        ASSERT_TRUE(device.ok()) << device.why();
+        tab.set_cartridge(layout.mapper, kAutoSize, kAutoSize, board.ram_size);
+
+        EXPECT_EQ(tab.press(&MainTab::push_read_rom, path("dump.nes")), 1);
+        EXPECT_TRUE(read_file(path("dump.nes")) == expected_dump(image, board.ram_size));
+        EXPECT_TRUE(tab.worker_log.contains(QStringLiteral("Measured sizes: PRG %1 K, CHR %2 K.")
+                                                .arg(layout.prg_size / 1024)
+                                                .arg(layout.chr_size / 1024)));
+    }
+}
+
 // A 512 KiB MMC1 board reaches its upper half only through a CHR register:
 // a script that ignores it returns the lower half twice.
 TEST_F(Operations, DumpOfA512KiBMmc1BoardReadsBothHalves)
@@ -186,13 +206,13 @@ TEST_F(Operations, FlashThenDumpReturnsTheImage)
 TEST_F(Operations, FlashLooksForTheScriptOfTheImagesMapper)
 {
     std::vector<std::uint8_t> image(16 + 16384, 0);
-    const std::uint8_t header[] = {'N', 'E', 'S', 0x1A, 1, 0, 0x20, 0x10};
+    const std::uint8_t header[] = {'N', 'E', 'S', 0x1A, 1, 0, 0xA0, 0xF0};
     std::copy(std::begin(header), std::end(header), image.begin());
-    write_file(path("m18.nes"), image);
+    write_file(path("m250.nes"), image);
 
-    EXPECT_EQ(tab.press(&MainTab::push_write_flash, path("m18.nes")), -1);
-    EXPECT_EQ(tab.panel().getMmcType(), 18);
-    EXPECT_TRUE(tab.console_text().contains("Not exists script file :\n" + tab.appDir() + "/mapper/18.nut"));
+    EXPECT_EQ(tab.press(&MainTab::push_write_flash, path("m250.nes")), -1);
+    EXPECT_EQ(tab.panel().getMmcType(), 250);
+    EXPECT_TRUE(tab.console_text().contains("Not exists script file :\n" + tab.appDir() + "/mapper/250.nut"));
 }
 
 struct ScriptFault {

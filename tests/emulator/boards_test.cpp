@@ -205,7 +205,7 @@ TEST(Boards, RejectsImagesWithoutABoard)
         const char* name;
         InesImage image;
     } cases[] = {
-        {"a mapper number no board has", patterned_image(4095, 32 * K, 8 * K)},
+        {"mapper 250", patterned_image(250, 32 * K, 8 * K)},
         {"PRG of 48 KiB", patterned_image(2, 48 * K, 0)},
         {"MMC3 with 8 KiB PRG", patterned_image(4, 8 * K, 8 * K)},
     };

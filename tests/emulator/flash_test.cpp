@@ -255,6 +255,29 @@ TEST_F(FlashBoards, Mmc3WiringThroughBanks)
     EXPECT_EQ(cart->cpu_read(0xE000), 0xFF);  // fixed last bank of the 512 KiB chip, untouched
 }
 
+// UNROM 512 wired to flash itself: the latch at 0xC000-0xFFFF is the chip's
+// A14 and up, so the SST chip's 0x5555 and 0x2AAA are never in one banking:
+// a block program through one bank misses, one that moves the latch between
+// the cycles lands; writes at 0xC000-0xFFFF load the latch, never the chip.
+TEST_F(FlashBoards, Unrom512MovesTheLatchBetweenCommandCycles)
+{
+    auto cart = board(kBoardFlashUnrom512, nullptr, 512 * K);
+    for (std::uint8_t bank : {0, 1}) {
+        cart->cpu_write(0xC000, bank);
+        EXPECT_FALSE(cart->program_prg(FlashUnlock{0x9555, 0xAAAA}, 0x8010, 0x5A)) << "bank " << int{bank};
+    }
+    FlashUnlock latched{0x9555, 0xAAAA};
+    latched.prg_latch = 0xC000;
+    latched.latch_unlock1 = 1;
+    latched.latch_unlock2 = 0;
+    latched.latch_data = 9;
+    EXPECT_TRUE(cart->program_prg(latched, 0x8010, 0x5A));
+    EXPECT_EQ(cart->prg().contents()[9 * 16 * K + 0x10], 0x5A);
+    EXPECT_EQ(cart->cpu_read(0x8010), 0x5A);
+    EXPECT_EQ(cart->cpu_flash_write(0xC010, 0x00), WriteEffect::Ignored);
+    EXPECT_EQ(cart->cpu_read(0xE000), 0xFF);  // the fixed last bank, untouched
+}
+
 TEST_F(FlashBoards, ImageSeedsTheChips)
 {
     // A chip holds what was put into it: a 16 KiB image fills half of it.

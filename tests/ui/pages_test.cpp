@@ -169,8 +169,11 @@ private slots:
         QTest::newRow("auto again") << "mir" << "AUTO" << 3;
         QTest::newRow("prg 2048 K") << "prg" << "2048 K" << 2097152;
         QTest::newRow("prg 16 K again") << "prg" << "16 K" << 16384;
+        QTest::newRow("prg auto") << "prg" << "AUTO" << kAutoSize;
+        QTest::newRow("chr auto") << "chr" << "AUTO" << kAutoSize;
         QTest::newRow("chr 1024 K") << "chr" << "1024 K" << 1048576;
         QTest::newRow("chr none") << "chr" << "NONE" << 0;
+        QTest::newRow("ram 1K") << "ram" << "1K" << 1024;
         QTest::newRow("ram 8K") << "ram" << "8K" << 8192;
         QTest::newRow("ram 32K") << "ram" << "32K" << 32768;
         QTest::newRow("mapper 255") << "mmc" << mapper_label(255) << 255;

@@ -1,0 +1,91 @@
+// Mapper 153: Bandai LZ93D50 with 8 KiB of battery RAM (Famicom Jump II),
+// up to 512 KiB PRG and CHR-RAM. Registers answer at $8000-$FFFF on A0-A3:
+// $8008 selects the 16 KiB bank at $8000 within a 256 KiB half, whose last
+// bank sits at $C000; bit 0 of the CHR registers $8000-$8003 drives PRG A18.
+// Which of the four reaches the pin follows the PPU address, so all four get
+// the same bit. $800D bit 5 enables the RAM (the Cart Reader and the nesdev
+// page agree). Nothing is defined at power-on.
+
+board <- { name = "Bandai LZ93D50 + SRAM", prg_max = 0x80000, chr_max = 0, ram_max = 0x2000 };
+
+REG_OUTER <- [0x8000, 0x8001, 0x8002, 0x8003];
+const REG_PRG = 0x8008;
+const REG_RAM = 0x800D;
+const RAM_ENABLE = 0x20;
+const RAM_DISABLE = 0x00;
+
+const PRG_WINDOW = 0x8000;
+const PRG_BANK_SIZE = 0x4000;
+const BANKS_PER_HALF = 16;
+const RAM_WINDOW = 0x6000;
+
+function select_bank(d, bank)
+{
+    local half = bank / BANKS_PER_HALF;
+    cpu_write(d, REG_OUTER[0], half, REG_OUTER[1], half, REG_OUTER[2], half, REG_OUTER[3], half);
+    cpu_write(d, REG_PRG, bank % BANKS_PER_HALF);
+}
+
+function cpu_dump(d, size, crc)
+{
+    if (size > board.prg_max)
+        throw "this LZ93D50 board holds at most 512 KiB of PRG";
+    for (local bank = 0; bank * PRG_BANK_SIZE < size; bank++) {
+        select_bank(d, bank);
+        cpu_read(d, PRG_WINDOW, PRG_BANK_SIZE);
+    }
+}
+
+// The same call reads or writes the RAM, whichever the job is.
+function ram_dump(d, size, unused)
+{
+    if (size > board.ram_max)
+        throw "this LZ93D50 board holds at most 8 KiB of save RAM";
+    cpu_write(d, REG_RAM, RAM_ENABLE);
+    ram_read_write(d, RAM_WINDOW, size);
+    cpu_write(d, REG_RAM, RAM_DISABLE);
+}
+
+// Size detection: bank n shows bank 0 again once n passes the chip's size
+// (the unwired address lines wrap). Two samples a bank, at its start and in
+// its middle, and the check of bank 2n-1 against bank n-1, keep a game whose
+// banks repeat some data from being cut short.
+const SAMPLE = 0x100;
+
+function same_samples(a, b)
+{
+    foreach (i, part in a) {
+        local other = b[i];
+        foreach (j, byte in part)
+            if (byte != other[j])
+                return false;
+    }
+    return true;
+}
+
+function count_banks(d, sample, max_banks)
+{
+    local first = sample(d, 0);
+    for (local n = 1; n < max_banks; n *= 2) {
+        if (same_samples(sample(d, n), first) && same_samples(sample(d, 2 * n - 1), sample(d, n - 1)))
+            return n;
+    }
+    return max_banks;
+}
+
+function prg_sample(d, bank)
+{
+    select_bank(d, bank);
+    return [cpu_peek(d, PRG_WINDOW, SAMPLE), cpu_peek(d, PRG_WINDOW + PRG_BANK_SIZE / 2, SAMPLE)];
+}
+
+function prg_size(d)
+{
+    return count_banks(d, prg_sample, board.prg_max / PRG_BANK_SIZE) * PRG_BANK_SIZE;
+}
+
+// The board carries CHR-RAM.
+function chr_size(d)
+{
+    return 0;
+}

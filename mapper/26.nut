@@ -1,0 +1,114 @@
+// Mapper 26: Konami VRC6b (Esper Dream 2, Madara), up to 256 KiB PRG, 256 KiB CHR and
+// 8 KiB of RAM at $6000 (battery-backed on some boards). VRC6b: the chip's A0 and A1 pins sit on CPU A1 and A0, so the second
+// and third register of each group answer at $x002 and $x001.
+// $8000 selects the 16 KiB PRG bank at $8000; $B003 bits 0-1 set the CHR
+// layout (0: eight 1 KiB banks from $D000-$D003 and $E000-$E003) and bit 7
+// enables the RAM. The rest of $9000-$B002 is sound. Nothing is defined at
+// power-on, so each job sets what it relies on.
+
+board <- { name = "Konami VRC6b", prg_max = 0x40000, chr_max = 0x40000, ram_max = 0x2000 };
+
+const REG_PRG_16K = 0x8000;
+const REG_CONTROL = 0xB003;
+const CONTROL_DUMP = 0x00;  // eight 1 KiB CHR banks, RAM off
+const CONTROL_RAM = 0x80;   // the same with the RAM on
+CHR_REGISTERS <- [0xD000, 0xD002, 0xD001, 0xD003, 0xE000, 0xE002, 0xE001, 0xE003];
+
+const PRG_WINDOW = 0x8000;
+const PRG_BANK_SIZE = 0x4000;
+const CHR_WINDOW = 0x0000;
+const CHR_STEP = 0x2000;
+const CHR_BANK = 0x400;
+const RAM_WINDOW = 0x6000;
+
+function map_chr(d, first)
+{
+    cpu_write(d, REG_CONTROL, CONTROL_DUMP,
+                 CHR_REGISTERS[0], first, CHR_REGISTERS[1], first + 1,
+                 CHR_REGISTERS[2], first + 2, CHR_REGISTERS[3], first + 3);
+    cpu_write(d, CHR_REGISTERS[4], first + 4, CHR_REGISTERS[5], first + 5,
+                 CHR_REGISTERS[6], first + 6, CHR_REGISTERS[7], first + 7);
+}
+
+function cpu_dump(d, size, crc)
+{
+    if (size > board.prg_max)
+        throw "VRC6 boards hold at most 256 KiB of PRG";
+    cpu_write(d, REG_CONTROL, CONTROL_DUMP);
+    for (local bank = 0; bank * PRG_BANK_SIZE < size; bank++) {
+        cpu_write(d, REG_PRG_16K, bank);
+        cpu_read(d, PRG_WINDOW, PRG_BANK_SIZE);
+    }
+}
+
+function ppu_dump(d, size, crc)
+{
+    if (size > board.chr_max)
+        throw "VRC6 boards hold at most 256 KiB of CHR";
+    for (local step = 0; step * CHR_STEP < size; step++) {
+        map_chr(d, step * 8);
+        ppu_read(d, CHR_WINDOW, CHR_STEP);
+    }
+}
+
+// The same call reads or writes the RAM, whichever the job is.
+function ram_dump(d, size, unused)
+{
+    if (size > board.ram_max)
+        throw "VRC6 boards hold at most 8 KiB of save RAM";
+    cpu_write(d, REG_CONTROL, CONTROL_RAM);
+    ram_read_write(d, RAM_WINDOW, size);
+    cpu_write(d, REG_CONTROL, CONTROL_DUMP);
+}
+
+// Size detection: bank n shows bank 0 again once n passes the chip's size
+// (the unwired address lines wrap). Two samples a bank, at its start and in
+// its middle, and the check of bank 2n-1 against bank n-1, keep a game whose
+// banks repeat some data from being cut short.
+const SAMPLE = 0x100;
+
+function same_samples(a, b)
+{
+    foreach (i, part in a) {
+        local other = b[i];
+        foreach (j, byte in part)
+            if (byte != other[j])
+                return false;
+    }
+    return true;
+}
+
+function count_banks(d, sample, max_banks)
+{
+    local first = sample(d, 0);
+    for (local n = 1; n < max_banks; n *= 2) {
+        if (same_samples(sample(d, n), first) && same_samples(sample(d, 2 * n - 1), sample(d, n - 1)))
+            return n;
+    }
+    return max_banks;
+}
+
+// A 16 KiB bank is two 8 KiB halves that often start alike (the chip's other
+// windows switch 8 KiB at a time), so the samples sit inside each half.
+function prg_sample(d, bank)
+{
+    cpu_write(d, REG_PRG_16K, bank);
+    return [cpu_peek(d, PRG_WINDOW + PRG_BANK_SIZE / 4, SAMPLE), cpu_peek(d, PRG_WINDOW + 3 * PRG_BANK_SIZE / 4, SAMPLE)];
+}
+
+function chr_sample(d, bank)
+{
+    cpu_write(d, REG_CONTROL, CONTROL_DUMP, CHR_REGISTERS[0], bank);
+    return [ppu_peek(d, CHR_WINDOW, SAMPLE / 2), ppu_peek(d, CHR_WINDOW + CHR_BANK / 2, SAMPLE / 2)];
+}
+
+function prg_size(d)
+{
+    cpu_write(d, REG_CONTROL, CONTROL_DUMP);
+    return count_banks(d, prg_sample, board.prg_max / PRG_BANK_SIZE) * PRG_BANK_SIZE;
+}
+
+function chr_size(d)
+{
+    return count_banks(d, chr_sample, board.chr_max / CHR_BANK) * CHR_BANK;
+}

@@ -1,0 +1,98 @@
+// Mapper 65: Irem H3001 (Daiku no Gen San 2, Kaiketsu Yanchamaru 3,
+// Spartan X 2), up to 512 KiB PRG in 8 KiB banks and 256 KiB CHR in 1 KiB
+// banks ($B000-$B007); the last PRG bank is fixed at $E000. $8000 and $A000
+// select the banks at $8000 and $A000 while bit 7 of $9000 is clear; set, it
+// moves the $8000 bank to $C000. Sources differ on $C000: an older
+// description has a third PRG register there, a newer one a layout bit at
+// $9000 and bank $3E fixed at $C000. The dump clears $9000 and reads 16 KiB
+// at a time through $8000 and $A000 alone, which both describe alike.
+
+board <- { name = "Irem H3001", prg_max = 0x80000, chr_max = 0x40000, ram_max = 0 };
+
+const REG_PRG_0 = 0x8000;
+const REG_LAYOUT = 0x9000;
+const REG_PRG_1 = 0xA000;
+const REG_CHR = 0xB000;
+
+const PRG_WINDOW = 0x8000;
+const PRG_STEP = 0x4000;
+const PRG_BANK = 0x2000;
+const CHR_WINDOW = 0x0000;
+const CHR_STEP = 0x2000;
+const CHR_BANK = 0x400;
+
+function map_chr(d, first)
+{
+    cpu_write(d, REG_CHR, first, REG_CHR + 1, first + 1, REG_CHR + 2, first + 2, REG_CHR + 3, first + 3);
+    cpu_write(d, REG_CHR + 4, first + 4, REG_CHR + 5, first + 5, REG_CHR + 6, first + 6, REG_CHR + 7, first + 7);
+}
+
+function cpu_dump(d, size, crc)
+{
+    if (size > board.prg_max)
+        throw "H3001 boards hold at most 512 KiB of PRG";
+    cpu_write(d, REG_LAYOUT, 0);
+    for (local step = 0; step * PRG_STEP < size; step++) {
+        cpu_write(d, REG_PRG_0, step * 2, REG_PRG_1, step * 2 + 1);
+        cpu_read(d, PRG_WINDOW, PRG_STEP);
+    }
+}
+
+function ppu_dump(d, size, crc)
+{
+    if (size > board.chr_max)
+        throw "H3001 boards hold at most 256 KiB of CHR";
+    for (local step = 0; step * CHR_STEP < size; step++) {
+        map_chr(d, step * 8);
+        ppu_read(d, CHR_WINDOW, CHR_STEP);
+    }
+}
+
+// Size detection: bank n shows bank 0 again once n passes the chip's size
+// (the unwired address lines wrap). Two samples a bank, at its start and in
+// its middle, and the check of bank 2n-1 against bank n-1, keep a game whose
+// banks repeat some data from being cut short.
+const SAMPLE = 0x100;
+
+function same_samples(a, b)
+{
+    foreach (i, part in a) {
+        local other = b[i];
+        foreach (j, byte in part)
+            if (byte != other[j])
+                return false;
+    }
+    return true;
+}
+
+function count_banks(d, sample, max_banks)
+{
+    local first = sample(d, 0);
+    for (local n = 1; n < max_banks; n *= 2) {
+        if (same_samples(sample(d, n), first) && same_samples(sample(d, 2 * n - 1), sample(d, n - 1)))
+            return n;
+    }
+    return max_banks;
+}
+
+function prg_sample(d, bank)
+{
+    cpu_write(d, REG_LAYOUT, 0, REG_PRG_0, bank);
+    return [cpu_peek(d, PRG_WINDOW, SAMPLE), cpu_peek(d, PRG_WINDOW + PRG_BANK / 2, SAMPLE)];
+}
+
+function chr_sample(d, bank)
+{
+    cpu_write(d, REG_CHR, bank);
+    return [ppu_peek(d, CHR_WINDOW, SAMPLE / 2), ppu_peek(d, CHR_WINDOW + CHR_BANK / 2, SAMPLE / 2)];
+}
+
+function prg_size(d)
+{
+    return count_banks(d, prg_sample, board.prg_max / PRG_BANK) * PRG_BANK;
+}
+
+function chr_size(d)
+{
+    return count_banks(d, chr_sample, board.chr_max / CHR_BANK) * CHR_BANK;
+}

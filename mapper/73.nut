@@ -1,0 +1,67 @@
+// Mapper 73: Konami VRC3 (Salamander), up to 128 KiB PRG in 16 KiB banks and
+// CHR-RAM. A write to $F000-$FFFF selects the bank at $8000 (bits 0-2); the
+// last bank stays fixed at $C000. $8000-$EFFF hold the IRQ counter. The
+// 8 KiB of RAM at $6000 is work RAM without a battery, so there is no save.
+// Sources differ on the bank bits: older notes give four (256 KiB), the
+// current description three (128 KiB, as on Salamander); the script follows
+// the latter.
+
+board <- { name = "Konami VRC3", prg_max = 0x20000, chr_max = 0, ram_max = 0 };
+
+const REG_PRG = 0xF000;
+const PRG_WINDOW = 0x8000;
+const PRG_BANK_SIZE = 0x4000;
+
+function cpu_dump(d, size, crc)
+{
+    if (size > board.prg_max)
+        throw "VRC3 boards hold at most 128 KiB of PRG";
+    for (local bank = 0; bank * PRG_BANK_SIZE < size; bank++) {
+        cpu_write(d, REG_PRG, bank);
+        cpu_read(d, PRG_WINDOW, PRG_BANK_SIZE);
+    }
+}
+
+// Size detection: bank n shows bank 0 again once n passes the chip's size
+// (the unwired address lines wrap). Two samples a bank, at its start and in
+// its middle, and the check of bank 2n-1 against bank n-1, keep a game whose
+// banks repeat some data from being cut short.
+const SAMPLE = 0x100;
+
+function same_samples(a, b)
+{
+    foreach (i, part in a) {
+        local other = b[i];
+        foreach (j, byte in part)
+            if (byte != other[j])
+                return false;
+    }
+    return true;
+}
+
+function count_banks(d, sample, max_banks)
+{
+    local first = sample(d, 0);
+    for (local n = 1; n < max_banks; n *= 2) {
+        if (same_samples(sample(d, n), first) && same_samples(sample(d, 2 * n - 1), sample(d, n - 1)))
+            return n;
+    }
+    return max_banks;
+}
+
+function prg_sample(d, bank)
+{
+    cpu_write(d, REG_PRG, bank);
+    return [cpu_peek(d, PRG_WINDOW, SAMPLE), cpu_peek(d, PRG_WINDOW + PRG_BANK_SIZE / 2, SAMPLE)];
+}
+
+function prg_size(d)
+{
+    return count_banks(d, prg_sample, board.prg_max / PRG_BANK_SIZE) * PRG_BANK_SIZE;
+}
+
+// VRC3 boards carry CHR-RAM.
+function chr_size(d)
+{
+    return 0;
+}

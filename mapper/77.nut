@@ -1,0 +1,105 @@
+// Mapper 77: Irem LROG017 (Napoleon Senki), up to 512 KiB PRG in 32 KiB
+// banks and 32 KiB CHR-ROM in 2 KiB banks at PPU $0000; PPU $0800-$1FFF is
+// CHR-RAM (6 KiB of an 8 KiB RAM whose rest gives four-screen mirroring),
+// which a dump leaves out. One latch at $8000-$FFFF: bits 0-3 the PRG bank,
+// bits 4-7 the CHR bank. No window is fixed and the latch powers on
+// undefined, so every bank is selected before it is read. The latch meets
+// the ROM on the data bus (older notes were unsure, newer ones say so): each
+// value goes to an address where the bank being left holds a byte with all
+// of the value's bits set.
+
+board <- { name = "Irem LROG017 (Napoleon Senki)", prg_max = 0x80000, chr_max = 0x8000, ram_max = 0 };
+
+const PRG_WINDOW = 0x8000;
+const PRG_BANK_SIZE = 0x8000;
+const CHR_WINDOW = 0x0000;
+const CHR_BANK_SIZE = 0x800;
+const CHR_SHIFT = 16;  // the CHR bank sits in bits 4-7
+const BUS_END = 0x10000;
+const SEARCH_STEP = 0x200;
+
+// An address in [start, end) whose ROM byte lets value through unchanged.
+function latch_address(d, start, end, value)
+{
+    for (local block = start; block < end; block += SEARCH_STEP) {
+        foreach (i, byte in cpu_peek(d, block, SEARCH_STEP))
+            if ((byte & value) == value)
+                return block + i;
+    }
+    throw "bus conflict: no ROM byte lets latch value " + value + " through, so this board cannot be switched safely";
+}
+
+function select(d, prg, chr)
+{
+    local value = chr * CHR_SHIFT + prg;
+    cpu_write(d, latch_address(d, PRG_WINDOW, BUS_END, value), value);
+}
+
+function cpu_dump(d, size, crc)
+{
+    if (size > board.prg_max)
+        throw "this Irem board holds at most 512 KiB of PRG";
+    for (local bank = 0; bank * PRG_BANK_SIZE < size; bank++) {
+        select(d, bank, 0);
+        cpu_read(d, PRG_WINDOW, PRG_BANK_SIZE);
+    }
+}
+
+function ppu_dump(d, size, crc)
+{
+    if (size > board.chr_max)
+        throw "this Irem board holds at most 32 KiB of CHR-ROM";
+    for (local bank = 0; bank * CHR_BANK_SIZE < size; bank++) {
+        select(d, 0, bank);
+        ppu_read(d, CHR_WINDOW, CHR_BANK_SIZE);
+    }
+}
+
+// Size detection: bank n shows bank 0 again once n passes the chip's size
+// (the unwired address lines wrap). Two samples a bank, at its start and in
+// its middle, and the check of bank 2n-1 against bank n-1, keep a game whose
+// banks repeat some data from being cut short.
+const SAMPLE = 0x100;
+
+function same_samples(a, b)
+{
+    foreach (i, part in a) {
+        local other = b[i];
+        foreach (j, byte in part)
+            if (byte != other[j])
+                return false;
+    }
+    return true;
+}
+
+function count_banks(d, sample, max_banks)
+{
+    local first = sample(d, 0);
+    for (local n = 1; n < max_banks; n *= 2) {
+        if (same_samples(sample(d, n), first) && same_samples(sample(d, 2 * n - 1), sample(d, n - 1)))
+            return n;
+    }
+    return max_banks;
+}
+
+function prg_sample(d, bank)
+{
+    select(d, bank, 0);
+    return [cpu_peek(d, PRG_WINDOW, SAMPLE), cpu_peek(d, PRG_WINDOW + PRG_BANK_SIZE / 2, SAMPLE)];
+}
+
+function chr_sample(d, bank)
+{
+    select(d, 0, bank);
+    return [ppu_peek(d, CHR_WINDOW, SAMPLE / 2), ppu_peek(d, CHR_WINDOW + CHR_BANK_SIZE / 2, SAMPLE / 2)];
+}
+
+function prg_size(d)
+{
+    return count_banks(d, prg_sample, board.prg_max / PRG_BANK_SIZE) * PRG_BANK_SIZE;
+}
+
+function chr_size(d)
+{
+    return count_banks(d, chr_sample, board.chr_max / CHR_BANK_SIZE) * CHR_BANK_SIZE;
+}

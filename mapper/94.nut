@@ -1,0 +1,86 @@
+// Mapper 94: HVC-UN1ROM (Senjou no Ookami), UxROM with the latch moved up
+// two data bits: bits 2-4 select the 16 KiB PRG bank at $8000, the last
+// bank stays fixed at $C000; up to 128 KiB PRG and CHR-RAM.
+// The latch meets the ROM on the data bus (bus conflicts), so each latch
+// value goes to an address where the fixed bank holds a byte with all of the
+// value's bits set.
+
+board <- { name = "UN1ROM", prg_max = 0x20000, chr_max = 0, ram_max = 0 };
+
+const PRG_WINDOW = 0x8000;
+const PRG_BANK_SIZE = 0x4000;
+const FIXED_BANK = 0xC000;
+const BUS_END = 0x10000;
+const SEARCH_STEP = 0x200;
+const LATCH_STEP = 4;  // bank n is latch value n * 4 (bits 2-4)
+
+// An address in [start, end) whose ROM byte lets value through unchanged.
+function latch_address(d, start, end, value)
+{
+    for (local block = start; block < end; block += SEARCH_STEP) {
+        foreach (i, byte in cpu_peek(d, block, SEARCH_STEP))
+            if ((byte & value) == value)
+                return block + i;
+    }
+    throw "bus conflict: no ROM byte lets bank " + value / LATCH_STEP + " through, so this board cannot be switched safely";
+}
+
+function select_bank(d, bank)
+{
+    local value = bank * LATCH_STEP;
+    cpu_write(d, latch_address(d, FIXED_BANK, BUS_END, value), value);
+}
+
+function cpu_dump(d, size, crc)
+{
+    if (size > board.prg_max)
+        throw "UN1ROM holds at most 128 KiB of PRG";
+    for (local bank = 0; bank * PRG_BANK_SIZE < size; bank++) {
+        select_bank(d, bank);
+        cpu_read(d, PRG_WINDOW, PRG_BANK_SIZE);
+    }
+}
+
+// Size detection: bank n shows bank 0 again once n passes the chip's size
+// (the unwired address lines wrap). Two samples a bank, at its start and in
+// its middle, and the check of bank 2n-1 against bank n-1, keep a game whose
+// banks repeat some data from being cut short.
+const SAMPLE = 0x100;
+
+function same_samples(a, b)
+{
+    foreach (i, part in a) {
+        local other = b[i];
+        foreach (j, byte in part)
+            if (byte != other[j])
+                return false;
+    }
+    return true;
+}
+
+function count_banks(d, sample, max_banks)
+{
+    local first = sample(d, 0);
+    for (local n = 1; n < max_banks; n *= 2) {
+        if (same_samples(sample(d, n), first) && same_samples(sample(d, 2 * n - 1), sample(d, n - 1)))
+            return n;
+    }
+    return max_banks;
+}
+
+function prg_sample(d, bank)
+{
+    select_bank(d, bank);
+    return [cpu_peek(d, PRG_WINDOW, SAMPLE), cpu_peek(d, PRG_WINDOW + PRG_BANK_SIZE / 2, SAMPLE)];
+}
+
+function prg_size(d)
+{
+    return count_banks(d, prg_sample, board.prg_max / PRG_BANK_SIZE) * PRG_BANK_SIZE;
+}
+
+// UN1ROM carries CHR-RAM.
+function chr_size(d)
+{
+    return 0;
+}
