@@ -61,6 +61,24 @@ function same_bytes(a, b)
     return true;
 }
 
+// Any other chip-select value: 0 passes every ROM byte; for 0 itself the
+// first of 1-3 the ROM lets through.
+function switch_off(d, value)
+{
+    if (value != 0) {
+        select_latch(d, 0);
+        return;
+    }
+    for (local other = 1; other < CHIP_SELECTS; other++) {
+        try {
+            select_latch(d, other);
+            return;
+        } catch (unreachable) {
+        }
+    }
+    throw "bus conflict: no ROM byte lets a chip-select value other than 0 through, so the CHR ROM cannot be checked";
+}
+
 // The chip-select value that enables this cartridge's CHR ROM.
 function chr_enable(d)
 {
@@ -69,7 +87,7 @@ function chr_enable(d)
         local first = ppu_peek(d, CHR_WINDOW, CHR_SIZE);
         if (floating(first))
             continue;
-        select_latch(d, (value + 1) % CHIP_SELECTS);
+        switch_off(d, value);
         select_latch(d, value);
         if (same_bytes(ppu_peek(d, CHR_WINDOW, CHR_SIZE), first))
             return value;

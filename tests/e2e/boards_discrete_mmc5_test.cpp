@@ -60,6 +60,12 @@ TEST_P(DumpDiscreteAndMmc5, ByteExactUnderEveryPowerOnState)
     expect_byte_exact_dumps(*this, GetParam());
 }
 
+// Only the mapper number given: the script measures the sizes first.
+TEST_P(DumpDiscreteAndMmc5, ByteExactWithMeasuredSizes)
+{
+    expect_byte_exact_dumps(*this, GetParam(), Sizes::Measured);
+}
+
 INSTANTIATE_TEST_SUITE_P(Boards, DumpDiscreteAndMmc5, ::testing::ValuesIn(kDumpCases), dump_case_name);
 
 MeasuredSizes measure(Boards& fixture, const GameImage& game, const QByteArray& image)
@@ -281,6 +287,20 @@ TEST_F(Boards, SachenLatchIsReachedInItsOwnWindow)
         ASSERT_EQ(dump.exit_code, 0) << dump.out.toStdString() << device.log();
         EXPECT_TRUE(read_bytes(path("dump.nes")).mid(16) == image.mid(16)) << "the dump differs from the cartridge";
     }
+}
+
+// The enable value is found and checked even where the ROM lets no other
+// value than 0 and that one through the latch.
+TEST_F(Boards, ProtectedChrFoundWhenTheRomPassesFewValues)
+{
+    QByteArray image = game_image({185, 16 * K, 8 * K, false, 16 * K, kEnable0 + 1}, 5);
+    image.replace(16, 16 * K, QByteArray(16 * K, '\x01'));
+    ASSERT_TRUE(write_bytes(path("few.nes"), image));
+    DevsimMount device(DevsimOptions{path("few.nes").toStdString(), "", {}});
+    ASSERT_TRUE(device.ok()) << device.error();
+    const CliRun dump = cli(device, {"dump", "--mapper", "185", "--prg", "16K", "--chr", "8K", path("few-dump.nes")});
+    ASSERT_EQ(dump.exit_code, 0) << dump.out.toStdString();
+    EXPECT_TRUE(read_bytes(path("few-dump.nes")).mid(16) == image.mid(16));
 }
 
 // A protected CNROM whose enable value the latch cannot take (no ROM byte lets
