@@ -142,9 +142,10 @@ const SaveFault kSaveFaults[] = {
     {"backup_on_a_dirty_contact", {"--unstable"},
      {"The two reads of the current save memory differ in ", "No faithful backup could be made. Nothing was written."},
      false, true},
-    // Seven batches make the two backup reads and the write's Init and RAM
-    // enable; the write itself fails.
-    {"device_fails_during_the_write", {"--fail-cmd-after", "8"},
+    // The batches before this one make the two backup reads (each with the
+    // script's check of which RAM the MMC3/MMC6 board carries) and the
+    // write's Init and RAM enable; the write itself fails.
+    {"device_fails_during_the_write", {"--fail-cmd-after", "15"},
      {"The device failed a request; the operation is incomplete.", "The earlier save memory is in "}, true, true},
     {"write_does_not_read_back", {"--corrupt-write", "100"},
      {"WRITE NOT VERIFIED: the save memory differs from ", "The earlier save memory is in "}, true, false},
