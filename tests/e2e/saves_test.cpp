@@ -19,6 +19,9 @@ const SaveCase kSaveCases[] = {
     {"mmc1_sorom_battery_page", {1, 256 * K, 0, true, 16 * K, 0}, 8 * K, 8 * K},
     {"mmc1_sxrom_32k", {1, 512 * K, 0, true, 16 * K, 0}, 32 * K},
     {"mmc3_8k", {4, 256 * K, 128 * K, true, 8 * K}, 8 * K},
+    // Family BASIC: 2 or 4 KiB on NROM, mirrored over $6000-$7FFF.
+    {"nrom_family_basic_2k", {0, 32 * K, 8 * K, true, 32 * K, 0}, 2 * K},
+    {"nrom_family_basic_4k", {0, 32 * K, 8 * K, true, 32 * K, 0}, 4 * K},
 };
 
 // The image with a NES 2.0 header that states the work RAM and the battery RAM.
