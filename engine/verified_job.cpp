@@ -245,12 +245,13 @@ bool JobRun::check_board(int prg_size, int chr_size, int ram_size)
     if (!limits.found)
         return true;
     emit job_.identified(limits.name, limits.prg_max, limits.chr_max, limits.ram_max);
+    // Saves inside mapper chips and EEPROMs are smaller than a KiB.
+    const auto amount = [](int bytes) {
+        return bytes % kKiB == 0 ? tr("%1 KiB").arg(bytes / kKiB) : tr("%1 bytes").arg(bytes);
+    };
     const auto refuse = [&](const char* what, int size, int max) {
-        return fail(tr("The %1 board holds at most %2 KiB of %3; %4 KiB is more than it can have.")
-                        .arg(limits.name)
-                        .arg(max / kKiB)
-                        .arg(QLatin1String(what))
-                        .arg(size / kKiB));
+        return fail(tr("The %1 board holds at most %2 of %3; %4 is more than it can have.")
+                        .arg(limits.name, amount(max), QLatin1String(what), amount(size)));
     };
     if (prg_size > limits.prg_max)
         return refuse("PRG", prg_size, limits.prg_max);

@@ -210,14 +210,24 @@ TEST_F(CliOnDevice, ASaveSizeLargerThanTheBoardsIsRefused)
 {
     if (!mount(demo_image("mmc3.nes")))
         return;
-    ASSERT_TRUE(write_file(path("big.sav"), save_pattern(16384, 4)));
-    const CliRun write = cli({"write-ram", path("big.sav"), "--mapper", "4", "--ram", "16K"});
-    EXPECT_EQ(write.exit_code, 1);
-    EXPECT_TRUE(write.out.contains(
-        QStringLiteral("The TxROM (MMC3) board holds at most 8 KiB of save memory; 16 KiB is more than it can have.")))
-        << write.out.toStdString();
-    EXPECT_FALSE(write.out.contains(QStringLiteral("Start read SRAM")));
-    EXPECT_TRUE(write.out.endsWith(QStringLiteral(">Operation failure.\n")));
+    const struct {
+        const char* mapper;
+        const char* ram;
+        int bytes;
+        const char* message;
+    } cases[] = {
+        {"4", "16K", 16384, "The TxROM (MMC3) board holds at most 8 KiB of save memory; 16 KiB is more than it can have."},
+        {"80", "256B", 256,
+         "The Taito X1-005 board holds at most 128 bytes of save memory; 256 bytes is more than it can have."},
+    };
+    for (const auto& c : cases) {
+        ASSERT_TRUE(write_file(path("big.sav"), save_pattern(c.bytes, 4)));
+        const CliRun write = cli({"write-ram", path("big.sav"), "--mapper", c.mapper, "--ram", c.ram});
+        EXPECT_EQ(write.exit_code, 1);
+        EXPECT_TRUE(write.out.contains(QString::fromUtf8(c.message))) << write.out.toStdString();
+        EXPECT_FALSE(write.out.contains(QStringLiteral("Start read SRAM")));
+        EXPECT_TRUE(write.out.endsWith(QStringLiteral(">Operation failure.\n")));
+    }
 }
 
 TEST_F(CliOnDevice, WriteRamRefusesAShortFileBeforeTouchingAnything)
