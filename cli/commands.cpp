@@ -131,14 +131,13 @@ bool resolve_settings(const Context& context, JobSettings* settings)
 int command_info(const Context& context)
 {
     DeviceLock lock;
-    QString message;
+    QString refusal;
     QString warning;
-    const bool held = lock_device(lock, &message, &warning);
+    const bool held = hold_device_for_info(lock, &refusal, &warning);
     if (!warning.isEmpty())
         context.log(warning);
-    // No device: Info says so itself.
-    if (!held && !message.isEmpty() && find_device() != 0) {
-        context.log(message);
+    if (!held) {
+        context.log(refusal);
         return fail_before_run(context);
     }
     const InfoResult info = identify(context);

@@ -101,6 +101,15 @@ bool lock_device(DeviceLock& lock, QString* message, QString* warning)
     return false;
 }
 
+bool hold_device_for_info(DeviceLock& lock, QString* refusal, QString* warning)
+{
+    QString message;
+    if (lock_device(lock, &message, warning) || find_device() == 0)
+        return true;
+    *refusal = message;
+    return false;
+}
+
 // One run of the job on its thread (or the caller's); the verdict and its
 // reason are gathered here and sent once.
 class JobRun {

@@ -25,6 +25,10 @@ class DeviceLock;
 // A lock that cannot be made at all is no refusal: *warning then says so.
 bool lock_device(DeviceLock& lock, QString* message, QString* warning);
 
+// Takes the lock for Info. False, with the reason in *refusal, only when
+// another program holds the device; a missing device is Info's own report.
+bool hold_device_for_info(DeviceLock& lock, QString* refusal, QString* warning);
+
 // The values of the settings panel (or the command line's options) for one job.
 struct JobSettings {
     int mapper = 0;

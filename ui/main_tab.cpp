@@ -20,7 +20,9 @@
 #include "catalogue/cartridge_catalogue.h"
 #include "catalogue/info_operation.h"
 #include "catalogue/mapper_boards.h"
+#include "device/device_lock.h"
 #include "engine/rom_files.h"
+#include "engine/verified_job.h"
 #include "ui/chr_preview.h"
 #include "ui/console.h"
 #include "ui/device_hint.h"
@@ -171,6 +173,18 @@ const QString& MainTab::appDir() const
 
 void MainTab::push_info()
 {
+    // Another program's operation on the device keeps Info off it.
+    DeviceLock lock;
+    QString refusal;
+    QString warning;
+    const bool held = hold_device_for_info(lock, &refusal, &warning);
+    if (!warning.isEmpty())
+        info(warning);
+    if (!held) {
+        info(refusal);
+        console->print(kSeparator);
+        return;
+    }
     // The identification blocks the window while it reads the cartridge.
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const InfoResult result = run_cartridge_info(settings->getCheckType());
