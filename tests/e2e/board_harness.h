@@ -165,4 +165,116 @@ inline void expect_byte_exact_dumps(Boards& fixture, const DumpCase& c, Sizes si
     }
 }
 
+// Save memory round trips, shared by the board tests.
+struct SaveCase {
+    const char* name;
+    GameImage game;
+    // The RAM size the user chooses, which is also the size of the .sav.
+    int save_size;
+    // NES 2.0 header byte 10 (PRG-RAM and PRG-NVRAM sizes); -1: as game_image writes it.
+    int ram_byte = -1;
+};
+
+// NES 2.0 byte 10 for work RAM and battery RAM of these sizes (64 << n bytes).
+constexpr int nes2_ram_byte(int work, int battery)
+{
+    const auto shift = [](int size) {
+        int n = 0;
+        while (size > 64) {
+            size >>= 1;
+            ++n;
+        }
+        return size ? n : 0;
+    };
+    return shift(work) | (shift(battery) << 4);
+}
+
+inline std::string save_case_name(const ::testing::TestParamInfo<SaveCase>& info)
+{
+    return info.param.name;
+}
+
+inline QByteArray random_bytes(int size, unsigned seed)
+{
+    std::mt19937 random(seed);
+    QByteArray bytes(size, '\0');
+    for (char& byte : bytes)
+        byte = static_cast<char>(random());
+    return bytes;
+}
+
+class SaveKinds : public Boards, public ::testing::WithParamInterface<SaveCase> {
+protected:
+    void write_cartridge(unsigned seed)
+    {
+        QByteArray image = game_image(GetParam().game, seed);
+        if (GetParam().ram_byte >= 0)
+            image[10] = static_cast<char>(GetParam().ram_byte);
+        ASSERT_TRUE(write_bytes(path("cart.nes"), image));
+    }
+    QStringList settings() const
+    {
+        const int size = GetParam().save_size;
+        return {"--mapper", QString::number(GetParam().game.mapper), "--ram",
+                size < K ? QString::number(size) + "B" : size_word(size)};
+    }
+    DevsimOptions options(const QString& sav, std::vector<std::string> extra) const
+    {
+        std::vector<std::string> args = {"--sav", sav.toStdString()};
+        args.insert(args.end(), extra.begin(), extra.end());
+        return DevsimOptions{path("cart.nes").toStdString(), "", args};
+    }
+    QStringList backups() const { return QDir(dir_.path()).entryList({"new.backup-*.sav"}); }
+
+    // The save read byte-exact, a new one written and found in the
+    // cartridge's .sav (the chip's bytes only, never its mirrors), and the old
+    // one backed up, under every power-on seed.
+    void expect_round_trips()
+    {
+        const SaveCase& c = GetParam();
+        write_cartridge(21);
+        for (const unsigned seed : kSeeds) {
+            SCOPED_TRACE("seed " + std::to_string(seed));
+            const QByteArray old_save = random_bytes(c.save_size, seed);
+            const QByteArray new_save = random_bytes(c.save_size, seed + 100);
+            const QString sav = path(QString("cart-%1.sav").arg(seed));
+            ASSERT_TRUE(write_bytes(sav, old_save));
+            ASSERT_TRUE(write_bytes(path("new.sav"), new_save));
+            for (const QString& old : backups())
+                QFile::remove(path(old));
+            {
+                DevsimMount device(options(sav, {"--seed", std::to_string(seed)}));
+                ASSERT_TRUE(device.ok()) << device.error();
+                const CliRun read = cli(device, QStringList{"read-ram", path("read.sav")} + settings());
+                ASSERT_EQ(read.exit_code, 0) << read.out.toStdString() << device.log();
+                EXPECT_TRUE(read_bytes(path("read.sav")) == old_save) << "read";
+                QFile::remove(path("read.sav"));
+                const CliRun write = cli(device, QStringList{"write-ram", path("new.sav")} + settings());
+                ASSERT_EQ(write.exit_code, 0) << write.out.toStdString();
+                EXPECT_TRUE(device.unmount());
+            }
+            EXPECT_TRUE(read_bytes(sav) == new_save) << "the cartridge's save file";
+            ASSERT_EQ(backups().size(), 1);
+            EXPECT_TRUE(read_bytes(path(backups().first())) == old_save) << "backup";
+        }
+    }
+
+    // One write lands wrong: the read-back catches it, and the old save is kept.
+    void expect_failed_write_keeps_backup()
+    {
+        const SaveCase& c = GetParam();
+        write_cartridge(22);
+        const QByteArray old_save = random_bytes(c.save_size, 7);
+        ASSERT_TRUE(write_bytes(path("cart.sav"), old_save));
+        ASSERT_TRUE(write_bytes(path("new.sav"), random_bytes(c.save_size, 8)));
+        DevsimMount device(options(path("cart.sav"), {"--corrupt-write", std::to_string(c.save_size / 2)}));
+        ASSERT_TRUE(device.ok()) << device.error();
+        const CliRun write = cli(device, QStringList{"write-ram", path("new.sav")} + settings());
+        EXPECT_EQ(write.exit_code, 1) << write.out.toStdString();
+        ASSERT_EQ(backups().size(), 1);
+        EXPECT_TRUE(read_bytes(path(backups().first())) == old_save);
+        EXPECT_TRUE(write.out.contains(backups().first())) << write.out.toStdString();
+    }
+};
+
 }  // namespace ziriri::test

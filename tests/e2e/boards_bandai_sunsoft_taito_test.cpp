@@ -106,14 +106,6 @@ TEST_F(Boards, BandaiSunsoftTaitoScriptsMeasureTheirSizes)
     }
 }
 
-struct SaveCase {
-    const char* name;
-    GameImage game;
-    int save_size;
-    // NES 2.0 byte 10 (PRG-RAM and PRG-NVRAM shifts); -1: as game_image writes it.
-    int ram_byte = -1;
-};
-
 const SaveCase kSaveCases[] = {
     {"bandai_lz93d50_24c02", {16, 256 * K, 256 * K, true, 16 * K, kLz93d50Submapper}, 256, 0x20},
     {"bandai_ines_24c02", {16, 128 * K, 128 * K, true, 16 * K}, 256},
@@ -127,89 +119,19 @@ const SaveCase kSaveCases[] = {
     {"taito_x1017_internal_5k", {82, 256 * K, 128 * K, true, 8 * K}, 5 * K},
 };
 
-QByteArray save_image(const SaveCase& c, unsigned seed)
-{
-    QByteArray image = game_image(c.game, seed);
-    if (c.ram_byte >= 0)
-        image[10] = static_cast<char>(c.ram_byte);
-    return image;
-}
-
-QByteArray random_save(int size, unsigned seed)
-{
-    std::mt19937 random(seed);
-    QByteArray bytes(size, '\0');
-    for (char& byte : bytes)
-        byte = static_cast<char>(random());
-    return bytes;
-}
-
-class SaveKind : public Boards, public ::testing::WithParamInterface<SaveCase> {
-protected:
-    QStringList settings() const
-    {
-        const int size = GetParam().save_size;
-        return {"--mapper", QString::number(GetParam().game.mapper), "--ram",
-                size < K ? QString::number(size) + "B" : size_word(size)};
-    }
-    DevsimOptions options(const QString& sav, std::vector<std::string> extra = {}) const
-    {
-        std::vector<std::string> args = {"--sav", sav.toStdString()};
-        args.insert(args.end(), extra.begin(), extra.end());
-        return DevsimOptions{path("cart.nes").toStdString(), "", args};
-    }
-    QStringList backups() const { return QDir(dir_.path()).entryList({"new.backup-*.sav"}); }
-};
+class SaveKind : public SaveKinds {};
 
 TEST_P(SaveKind, ReadWriteAndBackUpByteExact)
 {
-    const SaveCase& c = GetParam();
-    ASSERT_TRUE(write_bytes(path("cart.nes"), save_image(c, 21)));
-    for (const unsigned seed : kSeeds) {
-        SCOPED_TRACE("seed " + std::to_string(seed));
-        const QByteArray old_save = random_save(c.save_size, seed);
-        const QByteArray new_save = random_save(c.save_size, seed + 100);
-        const QString sav = path(QString("cart-%1.sav").arg(seed));
-        ASSERT_TRUE(write_bytes(sav, old_save));
-        ASSERT_TRUE(write_bytes(path("new.sav"), new_save));
-        for (const QString& old : backups())
-            QFile::remove(path(old));
-        {
-            DevsimMount device(options(sav, {"--seed", std::to_string(seed)}));
-            ASSERT_TRUE(device.ok()) << device.error();
-            const CliRun read = cli(device, QStringList{"read-ram", path("read.sav")} + settings());
-            ASSERT_EQ(read.exit_code, 0) << read.out.toStdString();
-            EXPECT_TRUE(read_bytes(path("read.sav")) == old_save) << "read";
-            QFile::remove(path("read.sav"));
-            const CliRun write = cli(device, QStringList{"write-ram", path("new.sav")} + settings());
-            ASSERT_EQ(write.exit_code, 0) << write.out.toStdString();
-            EXPECT_TRUE(device.unmount());
-        }
-        EXPECT_TRUE(read_bytes(sav) == new_save) << "the cartridge's save file";
-        ASSERT_EQ(backups().size(), 1);
-        EXPECT_TRUE(read_bytes(path(backups().first())) == old_save) << "backup";
-    }
+    expect_round_trips();
 }
 
-// One byte lands wrong in the chip: the read-back catches it, and the old save is kept.
 TEST_P(SaveKind, AWriteThatDoesNotReadBackFailsAndKeepsTheBackup)
 {
-    const SaveCase& c = GetParam();
-    ASSERT_TRUE(write_bytes(path("cart.nes"), save_image(c, 22)));
-    const QByteArray old_save = random_save(c.save_size, 7);
-    ASSERT_TRUE(write_bytes(path("cart.sav"), old_save));
-    ASSERT_TRUE(write_bytes(path("new.sav"), random_save(c.save_size, 8)));
-    DevsimMount device(options(path("cart.sav"), {"--corrupt-write", std::to_string(c.save_size / 2)}));
-    ASSERT_TRUE(device.ok()) << device.error();
-    const CliRun write = cli(device, QStringList{"write-ram", path("new.sav")} + settings());
-    EXPECT_EQ(write.exit_code, 1) << write.out.toStdString();
-    ASSERT_EQ(backups().size(), 1);
-    EXPECT_TRUE(read_bytes(path(backups().first())) == old_save);
-    EXPECT_TRUE(write.out.contains(backups().first())) << write.out.toStdString();
+    expect_failed_write_keeps_backup();
 }
 
-INSTANTIATE_TEST_SUITE_P(BandaiSunsoftTaito, SaveKind, ::testing::ValuesIn(kSaveCases),
-                         [](const ::testing::TestParamInfo<SaveCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(BandaiSunsoftTaito, SaveKind, ::testing::ValuesIn(kSaveCases), save_case_name);
 
 struct RefusedJob {
     const char* name;

@@ -119,15 +119,6 @@ TEST_F(Boards, VrcDumpUnderTheWrongNumberFails)
     }
 }
 
-struct SaveCase {
-    const char* name;
-    GameImage game;
-    // The RAM size the user chooses, which is also the size of the .sav.
-    int save_size;
-    // NES 2.0 header byte 10 (PRG-RAM and PRG-NVRAM sizes): which memory the battery keeps.
-    int ram_sizes_byte;
-};
-
 const SaveCase kSaveCases[] = {
     {"namco163_chip_ram_128b", {19, 128 * K, 128 * K, true, 8 * K, 0}, 128, 0x00},
     {"namco163_wram_8k", {19, 256 * K, 128 * K, true, 8 * K, 0}, 8 * K, 0x70},
@@ -141,85 +132,16 @@ const SaveCase kSaveCases[] = {
     {"vrc4c_8k", {21, 256 * K, 256 * K, true, 8 * K, 2}, 8 * K, 0x70},
 };
 
-QByteArray random_bytes(int size, unsigned seed)
-{
-    std::mt19937 random(seed);
-    QByteArray bytes(size, '\0');
-    for (char& byte : bytes)
-        byte = static_cast<char>(random());
-    return bytes;
-}
+class NamcoKonamiSaves : public SaveKinds {};
 
-class NamcoKonamiSaves : public Boards, public ::testing::WithParamInterface<SaveCase> {
-protected:
-    void write_cartridge(unsigned seed)
-    {
-        QByteArray image = game_image(GetParam().game, seed);
-        image[10] = static_cast<char>(GetParam().ram_sizes_byte);
-        ASSERT_TRUE(write_bytes(path("cart.nes"), image));
-    }
-    QStringList settings() const
-    {
-        const int size = GetParam().save_size;
-        return {"--mapper", QString::number(GetParam().game.mapper), "--ram",
-                size < K ? QString::number(size) + "B" : size_word(size)};
-    }
-    DevsimOptions options(const QString& sav, std::vector<std::string> extra) const
-    {
-        std::vector<std::string> args = {"--sav", sav.toStdString()};
-        args.insert(args.end(), extra.begin(), extra.end());
-        return DevsimOptions{path("cart.nes").toStdString(), "", args};
-    }
-    QStringList backups() const { return QDir(dir_.path()).entryList({"new.backup-*.sav"}); }
-};
-
-// The save read byte-exact, a new one written and found in the cartridge's
-// .sav (the chip's bytes only, never its mirrors), and the old one backed up.
 TEST_P(NamcoKonamiSaves, ReadWriteAndBackUpByteExact)
 {
-    const SaveCase& c = GetParam();
-    write_cartridge(21);
-    for (const unsigned seed : kSeeds) {
-        SCOPED_TRACE("seed " + std::to_string(seed));
-        const QByteArray old_save = random_bytes(c.save_size, seed);
-        const QByteArray new_save = random_bytes(c.save_size, seed + 100);
-        const QString sav = path(QString("cart-%1.sav").arg(seed));
-        ASSERT_TRUE(write_bytes(sav, old_save));
-        ASSERT_TRUE(write_bytes(path("new.sav"), new_save));
-        for (const QString& old : backups())
-            QFile::remove(path(old));
-        {
-            DevsimMount device(options(sav, {"--seed", std::to_string(seed)}));
-            ASSERT_TRUE(device.ok()) << device.error();
-            const CliRun read = cli(device, QStringList{"read-ram", path("read.sav")} + settings());
-            ASSERT_EQ(read.exit_code, 0) << read.out.toStdString() << device.log();
-            EXPECT_TRUE(read_bytes(path("read.sav")) == old_save) << "read";
-            QFile::remove(path("read.sav"));
-            const CliRun write = cli(device, QStringList{"write-ram", path("new.sav")} + settings());
-            ASSERT_EQ(write.exit_code, 0) << write.out.toStdString();
-            EXPECT_TRUE(device.unmount());
-        }
-        EXPECT_TRUE(read_bytes(sav) == new_save) << "the cartridge's save file";
-        ASSERT_EQ(backups().size(), 1);
-        EXPECT_TRUE(read_bytes(path(backups().first())) == old_save) << "backup";
-    }
+    expect_round_trips();
 }
 
-// One write lands wrong: the read-back catches it, and the old save is kept.
 TEST_P(NamcoKonamiSaves, AWriteThatDoesNotReadBackFailsAndKeepsTheBackup)
 {
-    const SaveCase& c = GetParam();
-    write_cartridge(22);
-    const QByteArray old_save = random_bytes(c.save_size, 7);
-    ASSERT_TRUE(write_bytes(path("cart.sav"), old_save));
-    ASSERT_TRUE(write_bytes(path("new.sav"), random_bytes(c.save_size, 8)));
-    DevsimMount device(options(path("cart.sav"), {"--corrupt-write", std::to_string(c.save_size / 2)}));
-    ASSERT_TRUE(device.ok()) << device.error();
-    const CliRun write = cli(device, QStringList{"write-ram", path("new.sav")} + settings());
-    EXPECT_EQ(write.exit_code, 1) << write.out.toStdString();
-    ASSERT_EQ(backups().size(), 1);
-    EXPECT_TRUE(read_bytes(path(backups().first())) == old_save);
-    EXPECT_TRUE(write.out.contains(backups().first())) << write.out.toStdString();
+    expect_failed_write_keeps_backup();
 }
 
 struct NoSaveCase {
@@ -251,8 +173,7 @@ TEST_F(Boards, NamcoKonamiReadRamFindsNoSaveWhereThereIsNone)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(NamcoKonami, NamcoKonamiSaves, ::testing::ValuesIn(kSaveCases),
-                         [](const ::testing::TestParamInfo<SaveCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(NamcoKonami, NamcoKonamiSaves, ::testing::ValuesIn(kSaveCases), save_case_name);
 
 }  // namespace
 }  // namespace ziriri::test

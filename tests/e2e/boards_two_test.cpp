@@ -162,12 +162,6 @@ TEST_F(Boards, FirstBankFixedLatchWithoutAPassingByteFailsTheDump)
     EXPECT_FALSE(QFile::exists(path("hard-dump.nes")));
 }
 
-struct SaveCase {
-    const char* name;
-    GameImage game;
-    int save_size;
-};
-
 const SaveCase kSaveCases[] = {
     {"txsrom_tksrom_8k", {118, 256 * K, 128 * K, true, 8 * K}, 8 * K},
     // The header states 8 KiB of battery RAM, as many MMC6 images do; the
@@ -179,78 +173,19 @@ const SaveCase kSaveCases[] = {
     {"lz93d50_sram_8k", {153, 512 * K, 0, true, 16 * K}, 8 * K},
 };
 
-QByteArray random_bytes(int size, unsigned seed)
-{
-    std::mt19937 random(seed);
-    QByteArray bytes(size, '\0');
-    for (char& byte : bytes)
-        byte = static_cast<char>(random());
-    return bytes;
-}
-
-class SavesTwo : public Boards, public ::testing::WithParamInterface<SaveCase> {
-protected:
-    QStringList settings() const
-    {
-        return {"--mapper", QString::number(GetParam().game.mapper), "--ram", size_word(GetParam().save_size)};
-    }
-    DevsimOptions options(const QString& sav, std::vector<std::string> extra) const
-    {
-        std::vector<std::string> args = {"--sav", sav.toStdString()};
-        args.insert(args.end(), extra.begin(), extra.end());
-        return DevsimOptions{path("cart.nes").toStdString(), "", args};
-    }
-    QStringList backups() const { return QDir(dir_.path()).entryList({"new.backup-*.sav"}); }
-};
+class SavesTwo : public SaveKinds {};
 
 TEST_P(SavesTwo, ReadWriteAndBackUpByteExact)
 {
-    const SaveCase& c = GetParam();
-    ASSERT_TRUE(write_bytes(path("cart.nes"), game_image(c.game, 21)));
-    for (const unsigned seed : kSeeds) {
-        SCOPED_TRACE("seed " + std::to_string(seed));
-        const QByteArray old_save = random_bytes(c.save_size, seed);
-        const QByteArray new_save = random_bytes(c.save_size, seed + 100);
-        const QString sav = path(QString("cart-%1.sav").arg(seed));
-        ASSERT_TRUE(write_bytes(sav, old_save));
-        ASSERT_TRUE(write_bytes(path("new.sav"), new_save));
-        for (const QString& old : backups())
-            QFile::remove(path(old));
-        {
-            DevsimMount device(options(sav, {"--seed", std::to_string(seed)}));
-            ASSERT_TRUE(device.ok()) << device.error();
-            const CliRun read = cli(device, QStringList{"read-ram", path("read.sav")} + settings());
-            ASSERT_EQ(read.exit_code, 0) << read.out.toStdString();
-            EXPECT_TRUE(read_bytes(path("read.sav")) == old_save) << "read";
-            QFile::remove(path("read.sav"));
-            const CliRun write = cli(device, QStringList{"write-ram", path("new.sav")} + settings());
-            ASSERT_EQ(write.exit_code, 0) << write.out.toStdString();
-            EXPECT_TRUE(device.unmount());
-        }
-        EXPECT_TRUE(read_bytes(sav) == new_save) << "the cartridge's save file";
-        ASSERT_EQ(backups().size(), 1);
-        EXPECT_TRUE(read_bytes(path(backups().first())) == old_save) << "backup";
-    }
+    expect_round_trips();
 }
 
-// One write lands wrong: the read-back catches it, and the old save is kept.
 TEST_P(SavesTwo, AWriteThatDoesNotReadBackFailsAndKeepsTheBackup)
 {
-    const SaveCase& c = GetParam();
-    ASSERT_TRUE(write_bytes(path("cart.nes"), game_image(c.game, 22)));
-    const QByteArray old_save = random_bytes(c.save_size, 7);
-    ASSERT_TRUE(write_bytes(path("cart.sav"), old_save));
-    ASSERT_TRUE(write_bytes(path("new.sav"), random_bytes(c.save_size, 8)));
-    DevsimMount device(options(path("cart.sav"), {"--corrupt-write", std::to_string(c.save_size / 2)}));
-    ASSERT_TRUE(device.ok()) << device.error();
-    const CliRun write = cli(device, QStringList{"write-ram", path("new.sav")} + settings());
-    EXPECT_EQ(write.exit_code, 1) << write.out.toStdString();
-    ASSERT_EQ(backups().size(), 1);
-    EXPECT_TRUE(read_bytes(path(backups().first())) == old_save);
+    expect_failed_write_keeps_backup();
 }
 
-INSTANTIATE_TEST_SUITE_P(BoardsTwo, SavesTwo, ::testing::ValuesIn(kSaveCases),
-                         [](const ::testing::TestParamInfo<SaveCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(BoardsTwo, SavesTwo, ::testing::ValuesIn(kSaveCases), save_case_name);
 
 // Mapper 4 tells the MMC6 from the MMC3 by itself: an MMC3 whose RAM holds
 // nothing but zeros still reads as an MMC3, and an MMC6 asked for 8 KiB says
