@@ -16,6 +16,10 @@
 #include <string>
 #include <vector>
 
+#include "device/device_link.h"
+#include "device/device_ops.h"
+#include "engine/famicom_thread.h"
+#include "scripting/size_detection.h"
 #include "tests/cli/cli_process.h"
 #include "tests/support/devsim_mount.h"
 
@@ -164,6 +168,31 @@ inline void expect_byte_exact_dumps(Boards& fixture, const DumpCase& c, Sizes si
         EXPECT_EQ(device.log().find("refused a read"), std::string::npos) << device.log();
     }
 }
+
+#ifdef ZIRIRI_MAPPER_DIR
+// The script's own size measurement, run straight against the emulated board:
+// a game whose sizes the user does not know still dumps whole.
+inline void expect_script_measures(Boards& fixture, const DumpCase& c, const QByteArray& image)
+{
+    const GameImage& game = c.game;
+    ASSERT_TRUE(write_bytes(fixture.path("measure.nes"), image));
+    std::vector<std::string> args = {"--seed", "9"};
+    args.insert(args.end(), c.devsim_args.begin(), c.devsim_args.end());
+    DevsimMount device(DevsimOptions{fixture.path("measure.nes").toStdString(), "", args});
+    ASSERT_TRUE(device.ok()) << device.error();
+    set_device_override(device.path());
+    ASSERT_NE(find_device(), 0);
+    ASSERT_NE(device_init(0), 0u);
+    FamicomThread worker;
+    worker.operation = DumpRom;
+    worker.script_path = QString(ZIRIRI_MAPPER_DIR "/%1.nut").arg(game.mapper);
+    const MeasuredSizes sizes = measure_sizes(&worker);
+    set_device_override({});
+    ASSERT_TRUE(sizes.ok) << device.log();
+    EXPECT_EQ(sizes.prg_size, game.prg_size);
+    EXPECT_EQ(sizes.chr_size, game.chr_size);
+}
+#endif
 
 // Save memory round trips, shared by the board tests.
 struct SaveCase {

@@ -53,21 +53,7 @@ TEST_F(Boards, ScriptsMeasureEverySizeTheirBoardComesIn)
 {
     for (const DumpCase& c : kDumpCases) {
         SCOPED_TRACE(c.name);
-        const GameImage& game = c.game;
-        ASSERT_TRUE(write_bytes(path("measure.nes"), game_image(game, 77)));
-        DevsimMount device(DevsimOptions{path("measure.nes").toStdString(), "", {"--seed", "9"}});
-        ASSERT_TRUE(device.ok()) << device.error();
-        set_device_override(device.path());
-        ASSERT_NE(find_device(), 0);
-        ASSERT_NE(device_init(0), 0u);
-        FamicomThread worker;
-        worker.operation = DumpRom;
-        worker.script_path = QString(ZIRIRI_MAPPER_DIR "/%1.nut").arg(game.mapper);
-        const MeasuredSizes sizes = measure_sizes(&worker);
-        set_device_override({});
-        ASSERT_TRUE(sizes.ok) << device.log();
-        EXPECT_EQ(sizes.prg_size, game.prg_size);
-        EXPECT_EQ(sizes.chr_size, game.chr_size);
+        expect_script_measures(*this, c, game_image(c.game, 77));
     }
 }
 
