@@ -12,6 +12,7 @@
 #include <QTemporaryDir>
 
 #include <algorithm>
+#include <functional>
 #include <random>
 #include <string>
 #include <vector>
@@ -140,18 +141,21 @@ inline std::string dump_case_name(const ::testing::TestParamInfo<DumpCase>& info
 
 enum class Sizes { Given, Measured };
 
+// The image a dump test puts in the slot under a seed.
+using ImageMaker = std::function<QByteArray(unsigned seed)>;
+
 // Dumps the image under every seed through ziriri-cli and compares the file
 // with the image. The header the driver writes is not compared, except for
 // its size bytes when the script measured the sizes.
-inline void expect_byte_exact_dumps(Boards& fixture, const DumpCase& c, Sizes sizes = Sizes::Given)
+inline void expect_byte_exact_dumps(Boards& fixture, const GameImage& game, const std::vector<std::string>& devsim_args,
+                                    Sizes sizes, const ImageMaker& make_image)
 {
-    const GameImage& game = c.game;
     for (const unsigned seed : kSeeds) {
         SCOPED_TRACE("seed " + std::to_string(seed));
-        const QByteArray image = game_image(game, seed * 7919 + game.mapper);
+        const QByteArray image = make_image(seed * 7919 + game.mapper);
         ASSERT_TRUE(write_bytes(fixture.path("game.nes"), image));
         std::vector<std::string> args = {"--seed", std::to_string(seed)};
-        args.insert(args.end(), c.devsim_args.begin(), c.devsim_args.end());
+        args.insert(args.end(), devsim_args.begin(), devsim_args.end());
         DevsimMount device(DevsimOptions{fixture.path("game.nes").toStdString(), "", args});
         ASSERT_TRUE(device.ok()) << device.error();
         QStringList arguments = {"dump", "--mapper", QString::number(game.mapper)};
@@ -167,6 +171,12 @@ inline void expect_byte_exact_dumps(Boards& fixture, const DumpCase& c, Sizes si
         EXPECT_TRUE(dumped.mid(16) == image.mid(16)) << "the dump differs from the cartridge";
         EXPECT_EQ(device.log().find("refused a read"), std::string::npos) << device.log();
     }
+}
+
+inline void expect_byte_exact_dumps(Boards& fixture, const DumpCase& c, Sizes sizes = Sizes::Given)
+{
+    expect_byte_exact_dumps(fixture, c.game, c.devsim_args, sizes,
+                            [&](unsigned seed) { return game_image(c.game, seed); });
 }
 
 #ifdef ZIRIRI_MAPPER_DIR

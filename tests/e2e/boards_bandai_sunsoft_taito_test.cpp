@@ -62,24 +62,19 @@ QByteArray image_of(const GameImage& game, unsigned seed)
 
 class DumpBoard : public Boards, public ::testing::WithParamInterface<DumpCase> {};
 
-// As expect_byte_exact_dumps, with the images above.
 TEST_P(DumpBoard, ByteExactUnderEveryPowerOnState)
 {
-    const GameImage& game = GetParam().game;
-    for (const unsigned seed : kSeeds) {
-        SCOPED_TRACE("seed " + std::to_string(seed));
-        const QByteArray image = image_of(game, seed * 7919 + game.mapper);
-        ASSERT_TRUE(write_bytes(path("game.nes"), image));
-        DevsimMount device(DevsimOptions{path("game.nes").toStdString(), "", {"--seed", std::to_string(seed)}});
-        ASSERT_TRUE(device.ok()) << device.error();
-        const CliRun dump = cli(device, {"dump", "--mapper", QString::number(game.mapper), "--prg",
-                                         size_word(game.prg_size), "--chr", size_word(game.chr_size), path("dump.nes")});
-        ASSERT_EQ(dump.exit_code, 0) << dump.out.toStdString() << device.log();
-        const QByteArray dumped = read_bytes(path("dump.nes"));
-        ASSERT_EQ(dumped.size(), image.size());
-        EXPECT_TRUE(dumped.mid(16) == image.mid(16)) << "the dump differs from the cartridge";
-        EXPECT_EQ(device.log().find("refused a read"), std::string::npos) << device.log();
-    }
+    const DumpCase& c = GetParam();
+    expect_byte_exact_dumps(*this, c.game, c.devsim_args, Sizes::Given,
+                            [&](unsigned seed) { return image_of(c.game, seed); });
+}
+
+// Only the mapper number given: the script finds the wiring and measures the sizes.
+TEST_P(DumpBoard, ByteExactWithMeasuredSizes)
+{
+    const DumpCase& c = GetParam();
+    expect_byte_exact_dumps(*this, c.game, c.devsim_args, Sizes::Measured,
+                            [&](unsigned seed) { return image_of(c.game, seed); });
 }
 
 INSTANTIATE_TEST_SUITE_P(BandaiSunsoftTaito, DumpBoard, ::testing::ValuesIn(kDumpCases), dump_case_name);

@@ -79,32 +79,9 @@ std::string board_case_name(const ::testing::TestParamInfo<BoardCase>& info)
     return info.param.name;
 }
 
-// Dumps the image under every seed and compares the file with the image (its
-// header only for the sizes, when the script measured them).
 void expect_exact_dumps(Boards& fixture, const BoardCase& c, Sizes sizes)
 {
-    const GameImage& game = c.game;
-    for (const unsigned seed : kSeeds) {
-        SCOPED_TRACE("seed " + std::to_string(seed));
-        const QByteArray image = board_image(c, seed * 7919 + game.mapper);
-        ASSERT_TRUE(write_bytes(fixture.path("game.nes"), image));
-        std::vector<std::string> args = {"--seed", std::to_string(seed)};
-        args.insert(args.end(), c.devsim_args.begin(), c.devsim_args.end());
-        DevsimMount device(DevsimOptions{fixture.path("game.nes").toStdString(), "", args});
-        ASSERT_TRUE(device.ok()) << device.error();
-        QStringList arguments = {"dump", "--mapper", QString::number(game.mapper)};
-        if (sizes == Sizes::Given)
-            arguments << "--prg" << size_word(game.prg_size) << "--chr" << size_word(game.chr_size);
-        const CliRun dump = fixture.cli(device, arguments << fixture.path("dump.nes"));
-        ASSERT_EQ(dump.exit_code, 0) << dump.out.toStdString() << device.log();
-        const QByteArray dumped = read_bytes(fixture.path("dump.nes"));
-        ASSERT_EQ(dumped.size(), image.size()) << dump.out.toStdString();
-        if (sizes == Sizes::Measured) {
-            EXPECT_TRUE(dumped.mid(4, 2) == image.mid(4, 2)) << "the header's sizes are not the cartridge's";
-        }
-        EXPECT_TRUE(dumped.mid(16) == image.mid(16)) << "the dump differs from the cartridge";
-        EXPECT_EQ(device.log().find("refused a read"), std::string::npos) << device.log();
-    }
+    expect_byte_exact_dumps(fixture, c.game, c.devsim_args, sizes, [&](unsigned seed) { return board_image(c, seed); });
 }
 
 class DumpBoardsTwo : public Boards, public ::testing::WithParamInterface<BoardCase> {};
