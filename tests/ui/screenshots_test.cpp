@@ -114,7 +114,8 @@ QImage run_flows(const QString& language, Shots& shots, const QString& chrImage)
     ShotDialog dialog(page);
     dialog.resize(900, 640);
     dialog.show();
-    QTest::qWaitForWindowExposed(&dialog);
+    if (!QTest::qWaitForWindowExposed(&dialog))
+        shots.failures << language + QStringLiteral(": the window was never shown");
     const QImage start = shots.take(&dialog, "01-start");
 
     page->push_info();
