@@ -153,6 +153,7 @@ public:
         return bank * kPrgBank8k + (address & (w.size - 1));
     }
 
+    bool maps_ram_into_rom_space() const override { return true; }
     std::optional<std::uint32_t> ram_offset(std::uint16_t address) const override
     {
         if (address >= kCpuRamBase && address < kCpuRamEnd)

@@ -198,8 +198,9 @@ std::uint8_t Cartridge::cpu_read(std::uint16_t address)
     if (address >= kCpuRegisterBase) {
         // RAM mapped into ROM space: an offset past the RAM means a chip the
         // board does not carry, and the bus stays open.
-        if (const std::optional<std::uint32_t> offset = mapper_->ram_offset(address))
-            return *offset < ram_.size() ? ram_[*offset] : cpu_open_bus(address);
+        if (mapper_->maps_ram_into_rom_space())
+            if (const std::optional<std::uint32_t> offset = mapper_->ram_offset(address))
+                return *offset < ram_.size() ? ram_[*offset] : cpu_open_bus(address);
         return prg_->read(mapper_->prg_offset(address));
     }
     if (address < kCpuExpansionBase)
@@ -245,6 +246,8 @@ WriteEffect Cartridge::cpu_write(std::uint16_t address, std::uint8_t value)
         return WriteEffect::Command;
     }
     mapper_->snoop_write(address, value);
+    if (address >= kCpuRegisterBase && !mapper_->maps_ram_into_rom_space())
+        return WriteEffect::Ignored;
     const std::optional<std::uint32_t> offset = mapper_->ram_offset(address);
     if (!offset || ram_.empty() || !mapper_->ram_writable_at(address))
         return WriteEffect::Ignored;

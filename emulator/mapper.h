@@ -77,6 +77,9 @@ public:
         return address - kCpuRamBase;
     }
     virtual bool ram_readable() const { return true; }
+    // Boards that can put their RAM at 0x8000-0xFFFF (MMC5); only their
+    // ram_offset is asked about those addresses.
+    virtual bool maps_ram_into_rom_space() const { return false; }
     // A CPU write the board does not decode as a register still passes its
     // pins: NINA-001's registers sit on top of its RAM and take those writes too.
     virtual void snoop_write(std::uint16_t, std::uint8_t) {}
