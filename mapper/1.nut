@@ -61,7 +61,7 @@ function set_registers(d, chr0, chr1, prg)
 function cpu_dump(d, size, crc)
 {
     if (size > board.prg_max)
-        throw "MMC1 boards hold at most 512 KiB of PRG";
+        throw tr("%1 boards hold at most %2 KiB of PRG", "MMC1", 512);
     local halves = size > PRG_BANKS_PER_HALF * PRG_BANK_SIZE;
     set_registers(d, 0, 0, PRG_RAM_DISABLE);
     for (local bank = 0; bank * PRG_BANK_SIZE < size; bank++) {
@@ -76,7 +76,7 @@ function cpu_dump(d, size, crc)
 function ppu_dump(d, size, crc)
 {
     if (size > board.chr_max)
-        throw "MMC1 boards hold at most 128 KiB of CHR";
+        throw tr("%1 boards hold at most %2 KiB of CHR", "MMC1", 128);
     set_registers(d, 0, 0, PRG_RAM_DISABLE);
     for (local bank = 0; bank * CHR_BANK_SIZE < size; bank++) {
         mmc1_write(d, REG_CHR_0, bank * 2);
@@ -88,7 +88,7 @@ function ppu_dump(d, size, crc)
 function ram_dump(d, size, unused)
 {
     if (size > RAM_PAGE && size != SXROM_RAM)
-        throw "MMC1 boards keep 8 KiB of save RAM, or 32 KiB on SXROM";
+        throw tr("MMC1 boards keep 8 KiB of save RAM, or 32 KiB on SXROM");
     if (size <= RAM_PAGE) {
         set_registers(d, SOROM_BATTERY_PAGE, SOROM_BATTERY_PAGE, 0);
         ram_read_write(d, RAM_WINDOW, size);

@@ -29,7 +29,7 @@ function latch_address(d, start, end, value)
             if ((byte & value) == value)
                 return block + i;
     }
-    throw "bus conflict: no ROM byte lets bank " + value + " through, so this board cannot be switched safely";
+    throw tr("bus conflict: no ROM byte lets bank %1 through, so this board cannot be switched safely", value);
 }
 
 function select_latch(d, value)
@@ -76,7 +76,8 @@ function switch_off(d, value)
         } catch (unreachable) {
         }
     }
-    throw "bus conflict: no ROM byte lets a chip-select value other than 0 through, so the CHR ROM cannot be checked";
+    throw tr("bus conflict: no ROM byte lets a chip-select value other than 0 through, so the CHR ROM cannot be "
+             + "checked");
 }
 
 // The chip-select value that enables this cartridge's CHR ROM.
@@ -92,21 +93,21 @@ function chr_enable(d)
         if (same_bytes(ppu_peek(d, CHR_WINDOW, CHR_SIZE), first))
             return value;
     }
-    throw "the CHR ROM answers to none of the four chip-select values: not a mapper 185 board, or a bad contact";
+    throw tr("the CHR ROM answers to none of the four chip-select values: not a mapper 185 board, or a bad contact");
 }
 
 // A 16 KiB PRG is mirrored into both halves.
 function cpu_dump(d, size, crc)
 {
     if (size > board.prg_max)
-        throw "mapper 185 boards hold at most 32 KiB of PRG";
+        throw tr("%1 boards hold at most %2 KiB of PRG", "mapper 185", 32);
     cpu_read(d, size <= 0x4000 ? PRG_UPPER_HALF : PRG_WINDOW, size);
 }
 
 function ppu_dump(d, size, crc)
 {
     if (size > board.chr_max)
-        throw "mapper 185 boards hold 8 KiB of CHR";
+        throw tr("mapper 185 boards hold 8 KiB of CHR");
     select_latch(d, chr_enable(d));
     ppu_read(d, CHR_WINDOW, size);
 }

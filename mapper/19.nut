@@ -53,7 +53,7 @@ function map_chr(d, step)
 function cpu_dump(d, size, crc)
 {
     if (size > board.prg_max)
-        throw "Namco 163 boards hold at most 512 KiB of PRG";
+        throw tr("%1 boards hold at most %2 KiB of PRG", "Namco 163", 512);
     for (local step = 0; step * PRG_STEP < size; step++) {
         map_prg(d, step);
         cpu_read(d, PRG_WINDOW, PRG_STEP);
@@ -63,7 +63,7 @@ function cpu_dump(d, size, crc)
 function ppu_dump(d, size, crc)
 {
     if (size > board.chr_max)
-        throw "Namco 163 boards hold at most 256 KiB of CHR";
+        throw tr("%1 boards hold at most %2 KiB of CHR", "Namco 163", 256);
     for (local step = 0; step * CHR_STEP < size; step++) {
         map_chr(d, step);
         ppu_read(d, CHR_WINDOW, CHR_STEP);
@@ -90,9 +90,9 @@ function ram_dump(d, size, unused)
         return;
     }
     if (size != WRAM)
-        throw "Namco 163 boards save 128 bytes inside the chip (128B) or 8 KiB of WRAM (8K)";
+        throw tr("Namco 163 boards save 128 bytes inside the chip (128B) or 8 KiB of WRAM (8K)");
     if (!ram_answers(d, RAM_WINDOW))
-        throw "no WRAM answers at $6000: this cartridge keeps its save inside the chip (choose 128B)";
+        throw tr("no WRAM answers at $6000: this cartridge keeps its save inside the chip (choose 128B)");
     cpu_write(d, REG_PORT, WRAM_WRITABLE);
     ram_read_write(d, RAM_WINDOW, size);
     cpu_write(d, REG_PORT, WRAM_PROTECTED);

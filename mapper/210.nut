@@ -44,7 +44,7 @@ function map_chr(d, step)
 function cpu_dump(d, size, crc)
 {
     if (size > board.prg_max)
-        throw "Namco 175/340 boards hold at most 512 KiB of PRG";
+        throw tr("%1 boards hold at most %2 KiB of PRG", "Namco 175/340", 512);
     for (local step = 0; step * PRG_STEP < size; step++) {
         map_prg(d, step);
         cpu_read(d, PRG_WINDOW, PRG_STEP);
@@ -54,7 +54,7 @@ function cpu_dump(d, size, crc)
 function ppu_dump(d, size, crc)
 {
     if (size > board.chr_max)
-        throw "Namco 175/340 boards hold at most 256 KiB of CHR";
+        throw tr("%1 boards hold at most %2 KiB of CHR", "Namco 175/340", 256);
     for (local step = 0; step * CHR_STEP < size; step++) {
         map_chr(d, step);
         ppu_read(d, CHR_WINDOW, CHR_STEP);
@@ -76,11 +76,11 @@ function ram_answers(d, start)
 function ram_dump(d, size, unused)
 {
     if (size != board.ram_max)
-        throw "Namco 175 boards save 2 KiB (choose 2K)";
+        throw tr("Namco 175 boards save 2 KiB (choose 2K)");
     cpu_write(d, REG_RAM_ENABLE, RAM_ON);
     if (!ram_answers(d, RAM_WINDOW)) {
         cpu_write(d, REG_RAM_ENABLE, RAM_OFF);
-        throw "no RAM answers at $6000: this board (a Namco 340, or a 175 without RAM) has no save";
+        throw tr("no RAM answers at $6000: this board (a Namco 340, or a 175 without RAM) has no save");
     }
     ram_read_write(d, RAM_WINDOW, size);
     cpu_write(d, REG_RAM_ENABLE, RAM_OFF);

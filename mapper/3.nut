@@ -21,21 +21,21 @@ function latch_address(d, start, end, value)
             if ((byte & value) == value)
                 return block + i;
     }
-    throw "bus conflict: no ROM byte lets bank " + value + " through, so this board cannot be switched safely";
+    throw tr("bus conflict: no ROM byte lets bank %1 through, so this board cannot be switched safely", value);
 }
 
 // A 16 KiB PRG is mirrored into both halves.
 function cpu_dump(d, size, crc)
 {
     if (size > board.prg_max)
-        throw "CNROM holds at most 32 KiB of PRG";
+        throw tr("%1 holds at most %2 KiB of PRG", "CNROM", 32);
     cpu_read(d, size <= 0x4000 ? PRG_UPPER_HALF : PRG_WINDOW, size);
 }
 
 function ppu_dump(d, size, crc)
 {
     if (size > board.chr_max)
-        throw "CNROM holds at most 32 KiB of CHR";
+        throw tr("%1 holds at most %2 KiB of CHR", "CNROM", 32);
     for (local bank = 0; bank * CHR_BANK_SIZE < size; bank++) {
         cpu_write(d, latch_address(d, PRG_WINDOW, BUS_END, bank), bank);
         ppu_read(d, CHR_WINDOW, CHR_BANK_SIZE);

@@ -77,7 +77,7 @@ function map_chr(d, step)
 function cpu_dump(d, size, crc)
 {
     if (size > board.prg_max)
-        throw "MMC3 boards hold at most 512 KiB of PRG";
+        throw tr("%1 boards hold at most %2 KiB of PRG", "MMC3", 512);
     for (local step = 0; step * PRG_STEP < size; step++) {
         map_prg(d, step);
         cpu_read(d, PRG_WINDOW, PRG_STEP);
@@ -87,7 +87,7 @@ function cpu_dump(d, size, crc)
 function ppu_dump(d, size, crc)
 {
     if (size > board.chr_max)
-        throw "MMC3 boards hold at most 256 KiB of CHR";
+        throw tr("%1 boards hold at most %2 KiB of CHR", "MMC3", 256);
     for (local step = 0; step * CHR_STEP < size; step++) {
         map_chr(d, step);
         ppu_read(d, CHR_WINDOW, CHR_STEP);
@@ -127,7 +127,7 @@ function is_mmc6(d)
     local low_hidden = all_zero(cpu_peek(d, MMC6_RAM_WINDOW, MMC6_PROBE));
     cpu_write(d, REG_RAM_PROTECT, RAM_DISABLE, REG_BANK_SELECT, R0);
     if (high_hidden && !low_hidden)
-        throw "the save RAM answers neither as an MMC3's nor as an MMC6's; check the cartridge's contacts";
+        throw tr("the save RAM answers neither as an MMC3's nor as an MMC6's; check the cartridge's contacts");
     return high_hidden;
 }
 
@@ -135,10 +135,10 @@ function is_mmc6(d)
 function ram_dump(d, size, unused)
 {
     if (size > board.ram_max)
-        throw "MMC3 boards hold at most 8 KiB of save RAM";
+        throw tr("%1 boards hold at most %2 KiB of save RAM", "MMC3", 8);
     if (is_mmc6(d)) {
         if (size != MMC6_RAM_SIZE)
-            throw "this is an MMC6 board (HKROM): its save RAM is the 1 KiB inside the chip, choose 1K";
+            throw tr("this is an MMC6 board (HKROM): its save RAM is the 1 KiB inside the chip, choose 1K");
         cpu_write(d, REG_BANK_SELECT, MMC6_RAM_ON, REG_RAM_PROTECT, MMC6_READ_WRITE);
         ram_read_write(d, MMC6_RAM_WINDOW, size);
         cpu_write(d, REG_RAM_PROTECT, RAM_DISABLE, REG_BANK_SELECT, R0);
@@ -165,9 +165,9 @@ function identify(before, id, kind, size)
 {
     local chip = flash_size(id[0], id[1]);
     if (chip == null || (id[0] == before[0] && id[1] == before[1]))
-        throw "no " + kind + " flash chip answered the ID command: this is not a rewritable cartridge";
+        throw tr("no %1 flash chip answered the ID command: this is not a rewritable cartridge", kind);
     if (size > chip)
-        throw "the image's " + kind + " (" + size / 1024 + " KiB) is larger than the flash chip (" + chip / 1024 + " KiB)";
+        throw tr("the image's %1 (%2 KiB) is larger than the flash chip (%3 KiB)", kind, size / 1024, chip / 1024);
     return chip;
 }
 
@@ -188,7 +188,7 @@ chr_chip <- 0;
 function cpu_erase(d, size, unused)
 {
     if (size > board.prg_max)
-        throw "MMC3 boards hold at most 512 KiB of PRG";
+        throw tr("%1 boards hold at most %2 KiB of PRG", "MMC3", 512);
     flash_configure(d, PRG_UNLOCK_1, PRG_UNLOCK_2, CHR_UNLOCK_1, CHR_UNLOCK_2);
     map_prg_unlock(d);
     local before = cpu_peek(d, PRG_POLL, 2);
@@ -203,7 +203,7 @@ function cpu_erase(d, size, unused)
 function ppu_erase(d, size, unused)
 {
     if (size > board.chr_max)
-        throw "MMC3 boards hold at most 256 KiB of CHR";
+        throw tr("%1 boards hold at most %2 KiB of CHR", "MMC3", 256);
     map_chr_unlock(d);
     local before = ppu_peek(d, CHR_WINDOW, 2);
     ppu_write(d, CHR_UNLOCK_1, 0xAA, CHR_UNLOCK_2, 0x55, CHR_UNLOCK_1, 0x90);

@@ -9,6 +9,7 @@
 #include <cstdio>
 
 #include "engine/famicom_thread.h"
+#include "scripting/script_messages.h"
 
 namespace ziriri {
 
@@ -27,6 +28,7 @@ HSQUIRRELVM create_script_vm(FamicomThread* worker)
     sq_pushroottable(vm);
     sqstd_seterrorhandlers(vm);
     sqstd_register_iolib(vm);
+    register_native(vm, _SC("tr"), native_tr);
     return vm;
 }
 
