@@ -194,6 +194,8 @@ private:
     const std::atomic<bool>& cancel_requested_;
     QString reason_;
     QString backup_;
+    // The backup holds a save memory that read blank, no earlier save.
+    bool backup_blank_ = false;
     TraceFilter traces_;
     Lines lines_ = Lines::Log;
     QStringList held_;
@@ -550,7 +552,9 @@ bool JobRun::write_ram()
         return false;
 
     const auto remind_backup = [&] {
-        if (!backup_.isEmpty())
+        if (!backup_.isEmpty() && backup_blank_)
+            log(tr("The copy of the blank save memory is in %1.").arg(backup_));
+        else if (!backup_.isEmpty())
             log(tr("The earlier save memory is in %1.").arg(backup_));
         return false;
     };
@@ -605,7 +609,8 @@ bool JobRun::take_backup()
     backup_ = store_backup(request_.file_path, bytes_of(before));
     if (backup_.isEmpty())
         return fail(tr("The backup could not be stored beside %1. Nothing was written.").arg(request_.file_path));
-    if (!all_erased(bytes_of(before))) {
+    backup_blank_ = all_erased(bytes_of(before));
+    if (!backup_blank_) {
         log(tr("Backup of the earlier save memory: %1").arg(backup_));
         return true;
     }

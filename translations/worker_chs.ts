@@ -120,6 +120,10 @@
         <translation>原存档存储器保存在 %1。</translation>
     </message>
     <message>
+        <source>The copy of the blank save memory is in %1.</source>
+        <translation>空白存档存储器的副本保存在 %1。</translation>
+    </message>
+    <message>
         <source>%1 holds %2 bytes, but the save memory holds %3 bytes. Nothing was written.</source>
         <translation>%1 有 %2 字节，但存档存储器为 %3 字节。未写入任何内容。</translation>
     </message>

@@ -120,6 +120,10 @@
         <translation>以前のセーブメモリは %1 にあります。</translation>
     </message>
     <message>
+        <source>The copy of the blank save memory is in %1.</source>
+        <translation>空のセーブメモリの写しは %1 にあります。</translation>
+    </message>
+    <message>
         <source>%1 holds %2 bytes, but the save memory holds %3 bytes. Nothing was written.</source>
         <translation>%1 は %2 バイトですが、セーブメモリは %3 バイトです。何も書き込まれていません。</translation>
     </message>
