@@ -104,7 +104,8 @@ signals:
     // The board the mapper script serves, with its largest sizes in bytes.
     void identified(const QString& board, int prg_max, int chr_max, int ram_max);
     // The verdict, emitted once and last. message: on failure the reason
-    // (already logged), empty on success.
+    // (already logged); on success empty, or what was left unchecked ("read
+    // once, not compared", "not read back") when the job's verify is off.
     void done(bool ok, const QString& message);
 
 private:

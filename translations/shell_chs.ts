@@ -249,6 +249,10 @@ Do you want to replace it?</source>
         <translation>&gt;成功！</translation>
     </message>
     <message>
+        <source>&gt;Success! (%1)</source>
+        <translation>&gt;成功！（%1）</translation>
+    </message>
+    <message>
         <source>Please set ram size.</source>
         <translation>请设置RAM大小。</translation>
     </message>

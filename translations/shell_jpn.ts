@@ -249,6 +249,10 @@ Do you want to replace it?</source>
         <translation>&gt;成功しました！</translation>
     </message>
     <message>
+        <source>&gt;Success! (%1)</source>
+        <translation>&gt;成功しました！（%1）</translation>
+    </message>
+    <message>
         <source>Please set ram size.</source>
         <translation>RAMサイズを設定してください。</translation>
     </message>

@@ -309,7 +309,7 @@ void MainTab::job_done(bool ok, const QString& message)
     if (!ok && message == QCoreApplication::translate("FamicomThread", "Can not open FC Ziriri."))
         for (const QString& line : no_device_hint())
             info(line);
-    print_error(ok ? 1 : 0);
+    print_error(ok ? 1 : 0, ok ? message : QString());
     if (!ok && !message.isEmpty())
         progressBar->show_view({1, 0, QCoreApplication::translate("MainTab", "Failed: %1").arg(message.trimmed())});
     if (ok && request.operation == DumpRom)
@@ -332,12 +332,14 @@ void MainTab::setEnabledButtons(bool stan)
     cancelButton->setEnabled(!stan);
 }
 
-void MainTab::print_error(int err)
+void MainTab::print_error(int err, const QString& unchecked)
 {
     if (err == 0)
         info(QCoreApplication::translate("MainTab", ">Operation failure."));
-    else if (err == 1)
+    else if (err == 1 && unchecked.isEmpty())
         info(QCoreApplication::translate("MainTab", ">Success!"));
+    else if (err == 1)
+        info(QCoreApplication::translate("MainTab", ">Success! (%1)").arg(unchecked));
     info(kSeparator);
     progressTimer->stop();
     if (err == 1) {

@@ -63,8 +63,9 @@ struct ReadFault {
     Output output = Output::Existing;
 };
 
-const QStringList kDump = {"dump", "--mapper", "4", "--prg", "256K", "--chr", "128K"};
-const QStringList kReadRam = {"read-ram", "--mapper", "4", "--ram", "8K"};
+// --force: the cases leave an earlier file in the way, which must survive a failure.
+const QStringList kDump = {"dump", "--force", "--mapper", "4", "--prg", "256K", "--chr", "128K"};
+const QStringList kReadRam = {"read-ram", "--force", "--mapper", "4", "--ram", "8K"};
 
 const ReadFault kReadFaults[] = {
     {"dump_dirty_contact", {"--unstable"}, kDump,
@@ -74,10 +75,10 @@ const ReadFault kReadFaults[] = {
     {"dump_empty_slot", {"--empty-slot"}, kDump, {"no cartridge, or a blank chip", "No file was written."},
      {"second time"}},
     {"read_ram_empty_slot", {"--empty-slot"}, kReadRam, {"no cartridge, or a blank chip", "No file was written."}},
-    {"dump_prg_larger_than_the_board", {}, {"dump", "--mapper", "4", "--prg", "2048K", "--chr", "128K"},
+    {"dump_prg_larger_than_the_board", {}, {"dump", "--force", "--mapper", "4", "--prg", "2048K", "--chr", "128K"},
      {"The TxROM (MMC3) board holds at most 512 KiB of PRG; 2048 KiB is more than it can have."},
      {"Start dump PRG..."}},
-    {"dump_chr_larger_than_the_board", {}, {"dump", "--mapper", "4", "--prg", "256K", "--chr", "1024K"},
+    {"dump_chr_larger_than_the_board", {}, {"dump", "--force", "--mapper", "4", "--prg", "256K", "--chr", "1024K"},
      {"The TxROM (MMC3) board holds at most 256 KiB of CHR; 1024 KiB is more than it can have."},
      {"Start dump PRG..."}},
     {"dump_unplugged", {"--unplug-after", "30"}, kDump,
