@@ -94,13 +94,20 @@ def cartridges(list_path, boards):
         board = data.board_of(features, boards)
         if features.get("slot") in NOT_CARTRIDGES:
             board = None
-        prg = data.chips(part.find("dataarea[@name='prg']")) or []
-        chr_ = data.chips(part.find("dataarea[@name='chr']")) or []
         save = data.memory_sizes(part, features, board[1])[0] if board else 0
         result.append(Cart(software.findtext("description") or software.get("name"), is_famicom(software, features),
-                           board[0] if board else None, sum(size for _, size, _ in prg),
-                           sum(size for _, size, _ in chr_), save))
+                           board[0] if board else None, area_bytes(part, "prg"), area_bytes(part, "chr"), save))
     return result
+
+
+def area_bytes(part, name):
+    """The ROM bytes of a data area: its chips (a mirrored load counts once),
+    or the area's size where it lists none."""
+    area = part.find(f"dataarea[@name='{name}']")
+    if area is None:
+        return 0
+    chips = data.chips(area)
+    return sum(size for _, size, _ in chips) if chips else int(area.get("size", "0"), 0)
 
 
 def fits(cart, board):
