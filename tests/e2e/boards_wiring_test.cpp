@@ -48,6 +48,26 @@ TEST_P(WiringSaves, ReadWriteAndBackUpByteExact)
 
 INSTANTIATE_TEST_SUITE_P(Wiring, WiringSaves, ::testing::ValuesIn(kWiringSaves), save_case_name);
 
+// Boards without save RAM: Read RAM must say so, not save whatever the
+// undriven bus answers.
+TEST_F(Boards, ReadRamRefusesBoardsWithoutRam)
+{
+    const GameImage games[] = {
+        {1, 128 * K, 128 * K, false, 16 * K},  // SLROM
+        {4, 128 * K, 128 * K, false, 8 * K},   // TLROM
+    };
+    for (const GameImage& game : games) {
+        SCOPED_TRACE(game.mapper);
+        ASSERT_TRUE(write_bytes(path("none.nes"), game_image(game, 6)));
+        DevsimMount device(DevsimOptions{path("none.nes").toStdString(), "", {"--seed", "2"}});
+        ASSERT_TRUE(device.ok()) << device.error();
+        const CliRun read =
+            cli(device, {"read-ram", "--mapper", QString::number(game.mapper), "--ram", "8K", path("none.sav")});
+        EXPECT_EQ(read.exit_code, 1) << read.out.toStdString();
+        EXPECT_FALSE(QFile::exists(path("none.sav")));
+    }
+}
+
 // Sachen's SA-008-A decodes its latch at $8000-$9FFF only. Where no byte there
 // lets a bank number through, a write further up would reach nothing and the
 // dump would repeat the bank the latch holds: the dump must fail instead.
