@@ -155,9 +155,12 @@ bool lock_device(DeviceLock& lock, QString* message, QString* warning)
         return false;
     }
     if (discovery.outcome != DiscoveryOutcome::Found) {
+        // A place without the identity file is simply no device: the plain message says it.
         QStringList lines;
-        for (const VolumeReport& report : discovery.volumes)
-            lines << refusal_of(report);
+        for (const VolumeReport& report : discovery.volumes) {
+            if (report.verdict != VolumeVerdict::NoIdentityFile)
+                lines << refusal_of(report);
+        }
         lines << tr("Can not open FC Ziriri.");
         *message = lines.join(QLatin1Char('\n'));
         return false;

@@ -334,7 +334,7 @@ TEST_F(SquirrelApi, TheInterruptHookStopsEveryKindOfEndlessLoop)
         SCOPED_TRACE(c.name);
         Interrupt state;
         state.stopAfter = 3;
-        sq_setinterrupthook(vm, interruptHook, 100, &state);
+        sq_setinterrupthook(vm, interruptHook, 10, &state);
         EXPECT_FALSE(run(c.source));
         // The message is taken as it is, never as a format.
         EXPECT_EQ(lastError(), "stopped %s %d");
