@@ -374,7 +374,7 @@ TEST(Cancel, ReachesAScriptThatLoopsWithoutCallingTheDevice)
         {"while", "function cpu_dump(d, a, b) { local n = 0; while (true) n++; }\n"},
         {"catching the stop", "function cpu_dump(d, a, b) { while (true) try { for (;;) {} } catch (e) {} }\n"},
         {"calls in a loop", "function g(n) { return n + 1 }\n"
-                            "function cpu_dump(d, a, b) { local n = 0; do n = g(n) % 7; while (true); }\n"},
+                            "function cpu_dump(d, a, b) { local n = 0; do { n = g(n) % 7; } while (true); }\n"},
     };
     for (const auto& loop : loops) {
         SCOPED_TRACE(loop.name);
