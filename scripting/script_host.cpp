@@ -20,11 +20,12 @@ constexpr int kPrintBufferSize = 1024;
 // The interpreter asks every this many loop steps and calls whether the
 // script may go on; one check costs next to nothing against them.
 constexpr SQInteger kStepsPerCheck = 10000;
-// A script stops after this many checks (10^10 loop steps and calls, some
-// minutes of pure interpretation). The shipped scripts make fewer than 10^6
-// in their largest jobs, since the natives move whole banks: only a script
-// that loops without end ever comes near it.
-constexpr std::int64_t kChecksPerScript = 1000000;
+// A script stops after this many checks: 10^9 loop steps and calls, about a
+// minute of pure interpretation (some 2 * 10^7 steps a second). The shipped
+// scripts loop per bank or per EEPROM bit, since the natives move whole
+// banks: some 10^5 steps in their largest jobs. Only a script that loops
+// without end comes near the budget.
+constexpr std::int64_t kChecksPerScript = 100000;
 
 // Cancel reaches a script that loops without calling the device, and a
 // script that never ends is stopped.
