@@ -140,6 +140,8 @@ int command_info(const Context& context)
         context.log(refusal);
         return fail_before_run(context);
     }
+    if (!device_drive.empty())
+        context.log(device_used_line());
     const InfoResult info = identify(context);
     const int exit_code = info.identified ? kExitSuccess : kExitFailure;
     context.reporter.finish(info.identified, exit_code);

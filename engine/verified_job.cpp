@@ -12,6 +12,7 @@
 
 #include "device/device_link.h"
 #include "device/device_ops.h"
+#include "device/discovery.h"
 #include "device/device_lock.h"
 #include "engine/job_files.h"
 #include "engine/rom_files.h"
@@ -105,10 +106,85 @@ QString error_of(const QString& text)
 
 }  // namespace
 
+QString volume_name(const std::string& mount_point)
+{
+    QString name = QFile::decodeName(mount_point.c_str());
+    for (QChar& c : name) {
+        if (!c.isPrint())
+            c = QLatin1Char('?');
+    }
+    return name;
+}
+
+namespace {
+
+QString identity_of(const std::uint8_t* identity)
+{
+    const int value = identity[0] | identity[1] << 8;
+    return QStringLiteral("0x%1/0x%2")
+        .arg(QString::number(value, 16).rightJustified(4, QLatin1Char('0')),
+             QString::number(identity[2], 16).rightJustified(2, QLatin1Char('0')));
+}
+
+QString fault_words(const VolumeReport& report)
+{
+    const QString file = QString::fromLatin1(report.bad_file != nullptr ? report.bad_file : kInfoFileName);
+    switch (report.fault) {
+    case FileFault::Missing:
+        return tr("%1 is missing").arg(file);
+    case FileFault::NotRegular:
+        return tr("%1 is not a regular file (a link, a FIFO or a folder)").arg(file);
+    case FileFault::WrongSize:
+        return tr("%1 has a size that the device's file never has").arg(file);
+    case FileFault::None:
+        break;
+    }
+    return tr("%1 cannot be read").arg(file);
+}
+
+}  // namespace
+
+QString refusal_of(const VolumeReport& report)
+{
+    const QString volume = volume_name(report.volume.mount_point);
+    switch (report.verdict) {
+    case VolumeVerdict::Qualifies:
+        return {};
+    case VolumeVerdict::NotRemovable:
+        return tr("%1 is not the device: it is not a removable volume.").arg(volume);
+    case VolumeVerdict::IdentityMismatch:
+        return tr("%1 is not the device: its identity is %2, the device's is %3.")
+            .arg(volume, identity_of(report.identity),
+                 identity_of(std::array<std::uint8_t, 3>{kDeviceIdentity.value & 0xFF, kDeviceIdentity.value >> 8,
+                                                         kDeviceIdentity.byte}
+                                 .data()));
+    case VolumeVerdict::NoIdentityFile:
+    case VolumeVerdict::BadFile:
+        return tr("%1 is not the device: %2.").arg(volume, fault_words(report));
+    }
+    return {};
+}
+
 bool lock_device(DeviceLock& lock, QString* message, QString* warning)
 {
-    if (find_device() == 0) {
-        *message = tr("Can not open FC Ziriri.");
+    const Discovery discovery = discover_device();
+    if (discovery.outcome == DiscoveryOutcome::SeveralFound) {
+        QStringList names;
+        for (const VolumeReport& report : discovery.volumes)
+            names << volume_name(report.volume.mount_point);
+        *message = tr("More than one device is attached: %1. Name the one to use with --device.")
+                       .arg(names.join(QStringLiteral(", ")));
+        return false;
+    }
+    if (discovery.outcome != DiscoveryOutcome::Found) {
+        // A place without the identity file is simply no device: the plain message says it.
+        QStringList lines;
+        for (const VolumeReport& report : discovery.volumes) {
+            if (report.verdict != VolumeVerdict::NoIdentityFile)
+                lines << refusal_of(report);
+        }
+        lines << tr("Can not open FC Ziriri.");
+        *message = lines.join(QLatin1Char('\n'));
         return false;
     }
     if (lock.acquire(device_drive))
@@ -127,10 +203,18 @@ bool lock_device(DeviceLock& lock, QString* message, QString* warning)
 bool hold_device_for_info(DeviceLock& lock, QString* refusal, QString* warning)
 {
     QString message;
-    if (lock_device(lock, &message, warning) || find_device() == 0)
+    if (lock_device(lock, &message, warning))
+        return true;
+    // A plain "not found" is Info's own report.
+    if (message == tr("Can not open FC Ziriri."))
         return true;
     *refusal = message;
     return false;
+}
+
+QString device_used_line()
+{
+    return tr("Device: %1").arg(volume_name(device_drive));
 }
 
 // One run of the job on its thread (or the caller's); the verdict and its
@@ -273,6 +357,8 @@ bool JobRun::pass_failed()
         }
         return fail(tr("Cancelled."));
     }
+    if (worker_.script_too_long)
+        return fail(tr("The script ran too long without finishing and was stopped."));
     reason_ = !last_error_.isEmpty() ? last_error_ : last_line_;
     return false;
 }
@@ -351,7 +437,10 @@ bool JobRun::take_device(DeviceLock& lock)
     const bool taken = lock_device(lock, &message, &warning);
     if (!warning.isEmpty())
         log(warning);
-    return taken || fail(message);
+    if (!taken)
+        return fail(message);
+    log(device_used_line());
+    return true;
 }
 
 bool JobRun::run()

@@ -170,6 +170,10 @@ Exit codes: 0 success, 1 operation failure, 2 usage error.</source>
         <translation>识别信息不符</translation>
     </message>
     <message>
+        <source>unsafe device file</source>
+        <translation>不安全的设备文件</translation>
+    </message>
+    <message>
         <source>identity %1</source>
         <translation>识别信息 %1</translation>
     </message>

@@ -170,6 +170,10 @@ Exit codes: 0 success, 1 operation failure, 2 usage error.</source>
         <translation>識別情報が一致しない</translation>
     </message>
     <message>
+        <source>unsafe device file</source>
+        <translation>安全でないデバイスファイル</translation>
+    </message>
+    <message>
         <source>identity %1</source>
         <translation>識別情報 %1</translation>
     </message>

@@ -216,6 +216,86 @@
         <translation>设备正被 %1 使用。请在其完成后重试。</translation>
     </message>
     <message>
+        <source>%1 is missing</source>
+        <translation>缺少 %1</translation>
+    </message>
+    <message>
+        <source>%1 is not a regular file (a link, a FIFO or a folder)</source>
+        <translation>%1 不是普通文件（链接、FIFO 或文件夹）</translation>
+    </message>
+    <message>
+        <source>%1 has a size that the device's file never has</source>
+        <translation>%1 的大小不可能是设备文件的大小</translation>
+    </message>
+    <message>
+        <source>%1 cannot be read</source>
+        <translation>无法读取 %1</translation>
+    </message>
+    <message>
+        <source>%1 is not the device: it is not a removable volume.</source>
+        <translation>%1 不是设备：它不是可移动卷。</translation>
+    </message>
+    <message>
+        <source>%1 is not the device: its identity is %2, the device's is %3.</source>
+        <translation>%1 不是设备：其标识为 %2，设备的标识为 %3。</translation>
+    </message>
+    <message>
+        <source>%1 is not the device: %2.</source>
+        <translation>%1 不是设备：%2。</translation>
+    </message>
+    <message>
+        <source>More than one device is attached: %1. Name the one to use with --device.</source>
+        <translation>连接了多个设备：%1。请用 --device 指定要使用的设备。</translation>
+    </message>
+    <message>
+        <source>Device: %1</source>
+        <translation>设备：%1</translation>
+    </message>
+    <message>
+        <source>The script ran too long without finishing and was stopped.</source>
+        <translation>脚本运行过久仍未结束，已被停止。</translation>
+    </message>
+    <message>
+        <source>the name is longer than %1 characters</source>
+        <translation>名称超过 %1 个字符</translation>
+    </message>
+    <message>
+        <source>the name holds control characters</source>
+        <translation>名称包含控制字符</translation>
+    </message>
+    <message>
+        <source>mirroring %1 is not 0 to 4</source>
+        <translation>镜像 %1 不在 0 到 4 之间</translation>
+    </message>
+    <message>
+        <source>the save flag %1 is not 0 or 1</source>
+        <translation>存档标志 %1 不是 0 或 1</translation>
+    </message>
+    <message>
+        <source>the PRG size %1 is not a whole number of 8 KiB up to 16 MiB</source>
+        <translation>PRG 大小 %1 不是不超过 16 MiB 的 8 KiB 整数倍</translation>
+    </message>
+    <message>
+        <source>the CHR size %1 is not a whole number of KiB up to 16 MiB</source>
+        <translation>CHR 大小 %1 不是不超过 16 MiB 的 KiB 整数倍</translation>
+    </message>
+    <message>
+        <source>mapper %1 is above 4095</source>
+        <translation>映射器 %1 大于 4095</translation>
+    </message>
+    <message>
+        <source>%1 columns instead of %2</source>
+        <translation>有 %1 列而不是 %2 列</translation>
+    </message>
+    <message>
+        <source>the name is empty</source>
+        <translation>名称为空</translation>
+    </message>
+    <message>
+        <source>a number column holds something else</source>
+        <translation>数字列中含有非数字内容</translation>
+    </message>
+    <message>
         <source>Cancelled.</source>
         <translation>已取消。</translation>
     </message>

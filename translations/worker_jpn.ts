@@ -216,6 +216,86 @@
         <translation>デバイスは %1 が使用中です。終わってからもう一度試してください。</translation>
     </message>
     <message>
+        <source>%1 is missing</source>
+        <translation>%1 がありません</translation>
+    </message>
+    <message>
+        <source>%1 is not a regular file (a link, a FIFO or a folder)</source>
+        <translation>%1 は通常のファイルではありません（リンク、FIFO またはフォルダー）</translation>
+    </message>
+    <message>
+        <source>%1 has a size that the device's file never has</source>
+        <translation>%1 のサイズはデバイスのファイルとしてありえません</translation>
+    </message>
+    <message>
+        <source>%1 cannot be read</source>
+        <translation>%1 を読み取れません</translation>
+    </message>
+    <message>
+        <source>%1 is not the device: it is not a removable volume.</source>
+        <translation>%1 はデバイスではありません: リムーバブルボリュームではありません。</translation>
+    </message>
+    <message>
+        <source>%1 is not the device: its identity is %2, the device's is %3.</source>
+        <translation>%1 はデバイスではありません: 識別値が %2 で、デバイスの識別値は %3 です。</translation>
+    </message>
+    <message>
+        <source>%1 is not the device: %2.</source>
+        <translation>%1 はデバイスではありません: %2。</translation>
+    </message>
+    <message>
+        <source>More than one device is attached: %1. Name the one to use with --device.</source>
+        <translation>複数のデバイスが接続されています: %1。使うものを --device で指定してください。</translation>
+    </message>
+    <message>
+        <source>Device: %1</source>
+        <translation>デバイス: %1</translation>
+    </message>
+    <message>
+        <source>The script ran too long without finishing and was stopped.</source>
+        <translation>スクリプトが終わらないまま長く実行されたため停止しました。</translation>
+    </message>
+    <message>
+        <source>the name is longer than %1 characters</source>
+        <translation>名前が %1 文字を超えています</translation>
+    </message>
+    <message>
+        <source>the name holds control characters</source>
+        <translation>名前に制御文字が含まれています</translation>
+    </message>
+    <message>
+        <source>mirroring %1 is not 0 to 4</source>
+        <translation>ミラーリング %1 は 0〜4 ではありません</translation>
+    </message>
+    <message>
+        <source>the save flag %1 is not 0 or 1</source>
+        <translation>セーブフラグ %1 は 0 でも 1 でもありません</translation>
+    </message>
+    <message>
+        <source>the PRG size %1 is not a whole number of 8 KiB up to 16 MiB</source>
+        <translation>PRG サイズ %1 は 16 MiB 以下の 8 KiB の倍数ではありません</translation>
+    </message>
+    <message>
+        <source>the CHR size %1 is not a whole number of KiB up to 16 MiB</source>
+        <translation>CHR サイズ %1 は 16 MiB 以下の KiB の倍数ではありません</translation>
+    </message>
+    <message>
+        <source>mapper %1 is above 4095</source>
+        <translation>マッパー %1 は 4095 を超えています</translation>
+    </message>
+    <message>
+        <source>%1 columns instead of %2</source>
+        <translation>列が %2 ではなく %1 あります</translation>
+    </message>
+    <message>
+        <source>the name is empty</source>
+        <translation>名前が空です</translation>
+    </message>
+    <message>
+        <source>a number column holds something else</source>
+        <translation>数値の列に数値以外が含まれています</translation>
+    </message>
+    <message>
         <source>Cancelled.</source>
         <translation>キャンセルしました。</translation>
     </message>

@@ -173,6 +173,8 @@ const QString& MainTab::appDir() const
 
 void MainTab::push_info()
 {
+    if (!choose_device(this))
+        return;
     // Another program's operation on the device keeps Info off it.
     DeviceLock lock;
     QString refusal;
@@ -185,6 +187,8 @@ void MainTab::push_info()
         console->print(kSeparator);
         return;
     }
+    if (!device_drive.empty())
+        info(device_used_line());
     // The identification blocks the window while it reads the cartridge.
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const InfoResult result = run_cartridge_info(settings->getCheckType());
@@ -505,6 +509,8 @@ bool MainTab::prepare_job(const QString& filePath)
 
 void MainTab::start_job(OperationKind operation, const QString& startLine, const QString& filePath)
 {
+    if (!choose_device(this))
+        return;
     request.operation = operation;
     // Only a dump may skip its second read; saves and writes are always checked.
     request.verify = operation != DumpRom || settings->getReadTwice();

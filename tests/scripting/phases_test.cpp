@@ -5,7 +5,11 @@
 #include <QElapsedTimer>
 #include <QStringList>
 
+#include <chrono>
+#include <thread>
+
 #include "fake_device.h"
+#include "scripting/script_host.h"
 #include "scripting/script_operation.h"
 
 namespace ziriri::test {
@@ -378,6 +382,62 @@ TEST(Cancel, StopsADumpBeforeItsNextBatch)
     EXPECT_FALSE(job.run().result);
     EXPECT_TRUE(job.worker().cancelled);
     EXPECT_EQ(job.worker().prg_pos, 16);
+}
+
+// A script that loops without calling the device still ends: Cancel reaches
+// its loops, and a step budget ends a script that never finishes.
+TEST(Cancel, ReachesAScriptThatLoopsWithoutCallingTheDevice)
+{
+    const struct {
+        const char* name;
+        const char* script;
+    } loops[] = {
+        {"while", "function cpu_dump(d, a, b) { local n = 0; while (true) n++; }\n"},
+        {"catching the stop", "function cpu_dump(d, a, b) { while (true) try { for (;;) {} } catch (e) {} }\n"},
+        {"calls in a loop", "function g(n) { return n + 1 }\n"
+                            "function cpu_dump(d, a, b) { local n = 0; do { n = g(n) % 7; } while (true); }\n"},
+    };
+    for (const auto& loop : loops) {
+        SCOPED_TRACE(loop.name);
+        FakeDeviceScope fake;
+        ScriptJob job(DumpRom);
+        job.worker().prg_size = 0x100;
+        job.set_script(loop.script);
+        std::thread canceller([&job] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            job.worker().cancel_flag = 1;
+        });
+        const ScriptRun run = job.run();
+        canceller.join();
+        EXPECT_FALSE(run.result);
+        EXPECT_TRUE(job.worker().cancelled);
+        EXPECT_FALSE(job.worker().script_too_long);
+        EXPECT_TRUE(run.log.join('\n').contains("Cancelled.")) << run.log.join('\n').toStdString();
+    }
+}
+
+TEST(Cancel, AScriptThatNeverEndsIsStoppedByItsBudget)
+{
+    FakeDeviceScope fake;
+    ScriptJob job(DumpRom);
+    job.worker().prg_size = 0x100;
+    const std::int64_t saved = script_check_limit;
+    script_check_limit = 5;
+    job.set_script("function cpu_dump(d, a, b) { while (true) try { while (true) {} } catch (e) {} }\n");
+    const ScriptRun run = job.run();
+    script_check_limit = saved;
+    EXPECT_FALSE(run.result);
+    EXPECT_TRUE(job.worker().script_too_long);
+    EXPECT_FALSE(job.worker().cancelled);
+    EXPECT_TRUE(run.log.join('\n').contains("the script ran too long")) << run.log.join('\n').toStdString();
+
+    // A script that finishes within the budget runs as before.
+    script_check_limit = 5;
+    job.set_script("function cpu_dump(d, a, b) { for (local i = 0; i < 20000; i++) {} cpu_read(d, 0x8000, a) }\n");
+    const ScriptRun fine = job.run();
+    script_check_limit = saved;
+    EXPECT_TRUE(fine.result) << fine.log.join('\n').toStdString();
+    EXPECT_FALSE(job.worker().script_too_long);
 }
 
 TEST(EraseWait, RealPauseHoldsForTheInterval)
