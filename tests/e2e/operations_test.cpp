@@ -370,7 +370,9 @@ TEST_F(Operations, FlashThatCannotStartSafelyErasesNothing)
         Device device({{}, "flash-nrom", c.fault});
         ASSERT_TRUE(device.ok()) << device.why();
         EXPECT_EQ(tab.press(&MainTab::push_write_flash, c.image), 0);
-        EXPECT_EQ(tab.worker_log, QStringList{c.line});
+        // The job names the volume it uses first.
+        const QString used = "Device: " + QString::fromStdString(device.mount().path());
+        EXPECT_EQ(tab.worker_log, (QStringList{used, c.line}));
     }
 }
 
