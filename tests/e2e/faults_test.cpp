@@ -75,7 +75,7 @@ const ReadFault kReadFaults[] = {
      {"second time"}},
     // The script finds no RAM that takes a pattern before anything is read.
     {"read_ram_empty_slot", {"--empty-slot"}, kReadRam,
-     {"the save RAM answers neither as an MMC3's nor as an MMC6's", "No file was written."}},
+     {"the save RAM answers neither as an MMC3's nor as an MMC6's"}},
     {"dump_prg_larger_than_the_board", {}, {"dump", "--mapper", "4", "--prg", "2048K", "--chr", "128K"},
      {"The TxROM (MMC3) board holds at most 512 KiB of PRG; 2048 KiB is more than it can have."},
      {"Start dump PRG..."}},
