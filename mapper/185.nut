@@ -71,6 +71,7 @@ function chr_enable(d)
 {
     local reads = [];
     local reachable = 0;
+    local conflict = null;
     for (local value = 0; value < CHIP_SELECTS; value++) {
         try {
             select_latch(d, value);
@@ -78,6 +79,8 @@ function chr_enable(d)
             reachable++;
         } catch (unreachable) {
             reads.push(null);
+            if (conflict == null)
+                conflict = unreachable;
         }
     }
     local found = [];
@@ -104,6 +107,9 @@ function chr_enable(d)
     }
     if (found.len() == 1)
         return found[0];
+    // The chip may want the value the latch cannot take.
+    if (found.len() == 0 && conflict != null)
+        throw conflict;
     if (found.len() == 0)
         throw tr("the CHR ROM answers to none of the four chip-select values: not a mapper 185 board, or a bad contact");
     throw tr("the CHR ROM cannot be told from the empty bus with the values the ROM lets through: this cartridge cannot be dumped safely");

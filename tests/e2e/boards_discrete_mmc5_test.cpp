@@ -41,7 +41,6 @@ const DumpCase kDumpCases[] = {
     {"j87_32k", {87, 32 * K, 32 * K, false, 32 * K}},
     {"jf11_128k", {140, 128 * K, 128 * K, false, 0}},
     {"jf14_64k", {140, 64 * K, 32 * K, false, 0}},
-    {"tengen_800008", {148, 64 * K, 64 * K, false, 0}},
     {"latch161_one_screen_64k", {152, 64 * K, 32 * K, false, 16 * K}},
     {"latch161_one_screen_128k", {152, 128 * K, 128 * K, false, 16 * K}},
     // Each chip-select value the protected CHR chip may answer to, and a plain
@@ -187,12 +186,14 @@ INSTANTIATE_TEST_SUITE_P(Boards, DumpWithBankTable, ::testing::ValuesIn(kTableCa
 
 // Sachen's SA-008-A decodes its latch at $8000-$9FFF only. A game on it keeps
 // its bank numbers there (its own writes meet the same bus conflicts), and
-// the script must find them there rather than anywhere in ROM space.
+// the script must find them there rather than anywhere in ROM space; the
+// Tengen 800008 board (decoding all of ROM space) is reached the same way.
 TEST_F(Boards, SachenLatchIsReachedInItsOwnWindow)
 {
-    const GameImage game{148, 64 * K, 64 * K, false, 0, 1};
+    for (const int submapper : {1, 0})  // Sachen, Tengen
     for (const unsigned seed : power_on_seeds()) {
-        SCOPED_TRACE("seed " + std::to_string(seed));
+        const GameImage game{148, 64 * K, 64 * K, false, 0, submapper};
+        SCOPED_TRACE("seed " + std::to_string(seed) + ", submapper " + std::to_string(submapper));
         QByteArray image = game_image(game, seed);
         for (int bank = 0; bank < game.prg_size; bank += 32 * K)
             for (int i = 0; i < 16; ++i)

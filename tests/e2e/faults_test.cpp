@@ -77,7 +77,9 @@ const ReadFault kReadFaults[] = {
      {"The two reads of the save memory differ in ", "A dirty contact or a wrong setting. No file was written."}},
     {"dump_empty_slot", {"--empty-slot"}, kDump, {"no cartridge, or a blank chip", "No file was written."},
      {"second time"}},
-    {"read_ram_empty_slot", {"--empty-slot"}, kReadRam, {"no cartridge, or a blank chip", "No file was written."}},
+    // The script finds no RAM that takes a pattern before anything is read.
+    {"read_ram_empty_slot", {"--empty-slot"}, kReadRam,
+     {"the save RAM answers neither as an MMC3's nor as an MMC6's"}},
     {"dump_prg_larger_than_the_board", {}, {"dump", "--force", "--mapper", "4", "--prg", "2048K", "--chr", "128K"},
      {"The TxROM (MMC3) board holds at most 512 KiB of PRG; 2048 KiB is more than it can have."},
      {"Start dump PRG..."}},
@@ -147,9 +149,10 @@ const SaveFault kSaveFaults[] = {
      {"The two reads of the current save memory differ in ", "No faithful backup could be made. Nothing was written."},
      false, true},
     // The batches before this one make the two backup reads (each with the
-    // script's check of which RAM the MMC3/MMC6 board carries) and the
-    // write's Init and RAM enable; the write itself fails.
-    {"device_fails_during_the_write", {"--fail-cmd-after", "15"},
+    // script's check of which RAM the MMC3/MMC6 board carries, patterns
+    // written and put back) and the write's Init, check and RAM enable; the
+    // write itself fails.
+    {"device_fails_during_the_write", {"--fail-cmd-after", "33"},
      {"The device failed a request; the operation is incomplete.", "The earlier save memory is in "}, true, true},
     {"write_does_not_read_back", {"--corrupt-write", "100"},
      {"WRITE NOT VERIFIED: the save memory differs from ", "The earlier save memory is in "}, true, false},
