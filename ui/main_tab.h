@@ -62,10 +62,12 @@ public slots:
     void info(const QString& text);
     void setProgress(int ile, int max);
     void setEnabledButtons(bool stan);
-    // unchecked: what a success left unchecked, shown in its verdict line.
-    void print_error(int err, const QString& unchecked = {});
+    void print_error(int err);
 
 protected:
+    // unchecked: what a success left unchecked, shown in its verdict line.
+    void print_verdict(int err, const QString& unchecked);
+
     // The dialogs open at dialogStartPath(); tests answer them instead.
     virtual QString askSaveFileName(const QString& caption, const QString& filter);
     virtual QString askOpenFileName(const QString& caption, const QString& filter);

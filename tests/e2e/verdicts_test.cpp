@@ -98,8 +98,9 @@ const CliCase kCliCases[] = {
     {"empty_slot_with_sizes_to_measure", "mmc3.nes", "", {"--empty-slot"}, {}, {"dump", "--mapper", "4", "out.nes"},
      1, {"no cartridge, or a blank chip\nNo file was written.\n"}, {"transfer passes the end of the buffer\n>"}},
     // The save of an empty slot is no earlier save: the backup says so.
-    {"backup_of_an_empty_slot", "mmc3.nes", "", {"--empty-slot"}, {{"new.sav", save_bytes(8 * K, 2)}},
-     {"write-ram", "--mapper", "4", "--ram", "8K", "new.sav"}, 1,
+    // NROM's save RAM has no enable to probe, so the backup itself meets the empty slot.
+    {"backup_of_an_empty_slot", "nrom.nes", "", {"--empty-slot"}, {{"new.sav", save_bytes(4 * K, 2)}},
+     {"write-ram", "--mapper", "0", "--ram", "4K", "new.sav"}, 1,
      {"The save memory reads blank (every byte 0xFF); its copy is in ",
       "Nothing answers on the PRG bus either: the slot may be empty.", "WRITE NOT VERIFIED",
       "The copy of the blank save memory is in "},
