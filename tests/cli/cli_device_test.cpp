@@ -156,7 +156,7 @@ TEST_F(CliOnDevice, VerifyCatchesAWindowThatChangesAndWritesNoFile)
     if (!mount(demo_image("nrom.nes"), {"--unstable"}))
         return;
     ASSERT_TRUE(write_file(path("kept.nes"), "earlier dump"));
-    const CliRun dump = cli({"dump", "--prg", "32K", "--chr", "8K", path("kept.nes")});
+    const CliRun dump = cli({"dump", "--force", "--prg", "32K", "--chr", "8K", path("kept.nes")});
     EXPECT_EQ(dump.exit_code, 1);
     EXPECT_TRUE(
         dump.out.contains(QStringLiteral("The two reads of the cartridge differ in:\n  PRG bank 0 (0x00000-0x03fff)")))
@@ -280,7 +280,7 @@ TEST_F(CliOnDevice, CtrlCStopsADumpBetweenBatchesAndWritesNoFile)
     ASSERT_TRUE(write_file(path("kept.nes"), "earlier dump"));
     bool interrupted = false;
     const CliRun dump =
-        cli({"dump", "--no-verify", "--mapper", "4", "--prg", "256K", "--chr", "128K", path("kept.nes")},
+        cli({"dump", "--force", "--no-verify", "--mapper", "4", "--prg", "256K", "--chr", "128K", path("kept.nes")},
             [&](QProcess& process) {
                 while (!process.readAllStandardError().contains("Progress:"))
                     ASSERT_TRUE(process.waitForReadyRead(30000));
