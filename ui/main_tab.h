@@ -63,7 +63,7 @@ public slots:
     void setProgress(int ile, int max);
     void setEnabledButtons(bool stan);
     // unchecked: what a success left unchecked, shown in its verdict line.
-    void print_error(int err, const QString& unchecked = {});
+    void print_error(int err, const QString& unchecked);
 
 protected:
     // The dialogs open at dialogStartPath(); tests answer them instead.
