@@ -83,7 +83,7 @@ TEST_F(CliOnDevice, InfoIdentifiesAndDumpAutoReadsTheWholeCartridge)
         << info.out.toStdString();
     EXPECT_TRUE(info.out.contains(QStringLiteral("PRG Size: 256KB\nCHR Size: 128KB\n")));
 
-    const CliRun dump = cli({"dump", "--auto", path("auto.nes")});
+    const CliRun dump = cli({"dump", "--force", "--auto", path("auto.nes")});
     EXPECT_EQ(dump.exit_code, 0) << dump.out.toStdString() << dump.err.toStdString();
     EXPECT_TRUE(dump.out.contains(QStringLiteral("Reading data from ROM to file:\n") + path("auto.nes")));
     EXPECT_TRUE(dump.out.contains(QStringLiteral("PRG CRC: 0xec42f652\nCHR CRC: 0xf57c986b\n")))
@@ -103,7 +103,7 @@ TEST_F(CliOnDevice, ExplicitSettingsWinOverAuto)
 {
     if (!mount(demo_image("mmc3.nes")))
         return;
-    const CliRun dump = cli({"dump", "--auto", "--no-verify", "--prg", "128K", "--chr", "none", path("part.nes")});
+    const CliRun dump = cli({"dump", "--force", "--auto", "--no-verify", "--prg", "128K", "--chr", "none", path("part.nes")});
     EXPECT_EQ(dump.exit_code, 0) << dump.out.toStdString();
     const QByteArray dumped = read_file(path("part.nes"));
     EXPECT_EQ(dumped.size(), 16 + 131072);
@@ -117,7 +117,7 @@ TEST_F(CliOnDevice, Nes2HeaderOnRequest)
 {
     if (!mount(demo_image("mmc3.nes")))
         return;
-    const CliRun dump = cli({"dump", "--auto", "--no-verify", "--nes2", path("nes2.nes")});
+    const CliRun dump = cli({"dump", "--force", "--auto", "--no-verify", "--nes2", path("nes2.nes")});
     EXPECT_EQ(dump.exit_code, 0) << dump.out.toStdString();
     // NES 2.0 identifier, no submapper, 8 KiB battery-backed PRG-NVRAM (shift 7), CHR ROM only.
     EXPECT_EQ(read_file(path("nes2.nes")).left(12), QByteArray("NES\x1a\x10\x10\x43\x08\x00\x00\x70\x00", 12));
@@ -131,7 +131,7 @@ TEST_F(CliOnDevice, AutoRefusesACartridgeItCannotIdentify)
     ASSERT_TRUE(make_test_image(path("unknown.nes").toStdString(), unknown, &why)) << why;
     if (!mount(path("unknown.nes").toStdString()))
         return;
-    const CliRun dump = cli({"dump", "--auto", path("out.nes")});
+    const CliRun dump = cli({"dump", "--force", "--auto", path("out.nes")});
     EXPECT_EQ(dump.exit_code, 1);
     EXPECT_TRUE(dump.out.contains(QStringLiteral("Cartridge information is not in built-in database.")));
     EXPECT_TRUE(dump.out.contains(QStringLiteral("--auto: the cartridge was not identified")));
@@ -143,7 +143,7 @@ TEST_F(CliOnDevice, DumpWithExplicitSettingsMatchesTheImage)
     if (!mount(demo_image("nrom.nes")))
         return;
     const CliRun dump =
-        cli({"dump", "--no-verify", "--prg", "32K", "--chr", "8K", "--mirroring", "vertical", path("nrom.nes")});
+        cli({"dump", "--force", "--no-verify", "--prg", "32K", "--chr", "8K", "--mirroring", "vertical", path("nrom.nes")});
     EXPECT_EQ(dump.exit_code, 0) << dump.out.toStdString();
     EXPECT_FALSE(dump.out.contains(QStringLiteral("second time")));
     const QByteArray dumped = read_file(path("nrom.nes"));
@@ -156,7 +156,7 @@ TEST_F(CliOnDevice, VerifyCatchesAWindowThatChangesAndWritesNoFile)
     if (!mount(demo_image("nrom.nes"), {"--unstable"}))
         return;
     ASSERT_TRUE(write_file(path("kept.nes"), "earlier dump"));
-    const CliRun dump = cli({"dump", "--prg", "32K", "--chr", "8K", path("kept.nes")});
+    const CliRun dump = cli({"dump", "--force", "--prg", "32K", "--chr", "8K", path("kept.nes")});
     EXPECT_EQ(dump.exit_code, 1);
     EXPECT_TRUE(
         dump.out.contains(QStringLiteral("The two reads of the cartridge differ in:\n  PRG bank 0 (0x00000-0x03fff)")))
@@ -173,7 +173,7 @@ TEST_F(CliOnDevice, ReadRamWriteRamBacksUpAndReadsBack)
         return;
     const QStringList settings = {"--mapper", "4", "--ram", "8K"};
 
-    const CliRun read = cli(QStringList{"read-ram", path("read.sav")} + settings);
+    const CliRun read = cli(QStringList{"read-ram", "--force", path("read.sav")} + settings);
     EXPECT_EQ(read.exit_code, 0) << read.out.toStdString();
     EXPECT_TRUE(read.out.contains(QStringLiteral("Reading save to file:\n") + path("read.sav")));
     EXPECT_EQ(read_file(path("read.sav")), before);
@@ -200,7 +200,7 @@ TEST_F(CliOnDevice, ReadRamWriteRamBacksUpAndReadsBack)
     EXPECT_EQ(unsaved.exit_code, 0);
     EXPECT_EQ(QDir(dir_.path()).entryList({"new.backup-*.sav"}).size(), 2);
 
-    const CliRun check = cli(QStringList{"read-ram", path("check.sav")} + settings);
+    const CliRun check = cli(QStringList{"read-ram", "--force", path("check.sav")} + settings);
     EXPECT_EQ(check.exit_code, 0);
     EXPECT_EQ(read_file(path("check.sav")), wanted);
 }
@@ -252,7 +252,7 @@ TEST_F(CliOnDevice, FlashThenDumpReturnsTheImage)
     const CliRun flash = cli({"flash", source});
     EXPECT_EQ(flash.exit_code, 0) << flash.out.toStdString() << device_->log();
     EXPECT_TRUE(flash.out.contains(QStringLiteral("Writing rom to cartridge from file:\n") + source));
-    const CliRun dump = cli({"dump", "--prg", "32K", "--chr", "8K", path("flashed.nes")});
+    const CliRun dump = cli({"dump", "--force", "--prg", "32K", "--chr", "8K", path("flashed.nes")});
     EXPECT_EQ(dump.exit_code, 0) << dump.out.toStdString();
     EXPECT_EQ(read_file(path("flashed.nes")).mid(16), read_file(source).mid(16));
 }
@@ -280,7 +280,7 @@ TEST_F(CliOnDevice, CtrlCStopsADumpBetweenBatchesAndWritesNoFile)
     ASSERT_TRUE(write_file(path("kept.nes"), "earlier dump"));
     bool interrupted = false;
     const CliRun dump =
-        cli({"dump", "--no-verify", "--mapper", "4", "--prg", "256K", "--chr", "128K", path("kept.nes")},
+        cli({"dump", "--force", "--no-verify", "--mapper", "4", "--prg", "256K", "--chr", "128K", path("kept.nes")},
             [&](QProcess& process) {
                 while (!process.readAllStandardError().contains("Progress:"))
                     ASSERT_TRUE(process.waitForReadyRead(30000));
@@ -298,7 +298,7 @@ TEST_F(CliOnDevice, JsonDumpGivesOneObjectPerLine)
 {
     if (!mount(demo_image("nrom.nes")))
         return;
-    const CliRun dump = cli({"dump", "--json", "--no-verify", "--prg", "32K", "--chr", "8K", path("j.nes")});
+    const CliRun dump = cli({"dump", "--force", "--json", "--no-verify", "--prg", "32K", "--chr", "8K", path("j.nes")});
     EXPECT_EQ(dump.exit_code, 0);
     const QStringList lines = dump.out.split('\n', Qt::SkipEmptyParts);
     ASSERT_FALSE(lines.isEmpty());

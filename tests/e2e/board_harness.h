@@ -168,7 +168,7 @@ inline void expect_byte_exact_dumps(Boards& fixture, const GameImage& game, cons
         args.insert(args.end(), devsim_args.begin(), devsim_args.end());
         DevsimMount device(DevsimOptions{fixture.path("game.nes").toStdString(), "", args});
         ASSERT_TRUE(device.ok()) << device.error();
-        QStringList arguments = {"dump", "--mapper", QString::number(game.mapper)};
+        QStringList arguments = {"dump", "--force", "--mapper", QString::number(game.mapper)};
         if (sizes == Sizes::Given)
             arguments << "--prg" << size_word(game.prg_size) << "--chr" << size_word(game.chr_size);
         const CliRun dump = fixture.cli(device, arguments << fixture.path("dump.nes"));
@@ -336,7 +336,7 @@ protected:
             {
                 DevsimMount device(options(sav, {"--seed", std::to_string(seed)}));
                 ASSERT_TRUE(device.ok()) << device.error();
-                const CliRun read = cli(device, QStringList{"read-ram", path("read.sav")} + settings());
+                const CliRun read = cli(device, QStringList{"read-ram", "--force", path("read.sav")} + settings());
                 ASSERT_EQ(read.exit_code, 0) << read.out.toStdString() << device.log();
                 EXPECT_TRUE(read_bytes(path("read.sav")) == old_save) << "read";
                 QFile::remove(path("read.sav"));

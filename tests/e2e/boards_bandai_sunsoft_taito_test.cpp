@@ -127,14 +127,14 @@ TEST_F(Boards, BandaiSunsoftTaitoScriptsRefuseWhatTheBoardCannotServe)
 {
     const RefusedJob cases[] = {
         {"fcg_has_no_save", {16, 128 * K, 128 * K, false, 16 * K, kFcgSubmapper},
-         {"read-ram", "--mapper", "16", "--ram", "256B"}, "FCG-1/2 chip, which has no save memory"},
+         {"read-ram", "--force", "--mapper", "16", "--ram", "256B"}, "FCG-1/2 chip, which has no save memory"},
         {"lz93d50_without_eeprom", {16, 128 * K, 128 * K, false, 16 * K, kLz93d50Submapper},
-         {"read-ram", "--mapper", "16", "--ram", "256B"}, "the 24C02 EEPROM does not answer"},
+         {"read-ram", "--force", "--mapper", "16", "--ram", "256B"}, "the 24C02 EEPROM does not answer"},
         {"no_bank_moves", {16, 16 * K, 128 * K, false, 16 * K, kLz93d50Submapper},
-         {"dump", "--mapper", "16", "--prg", "16K", "--chr", "128K"},
+         {"dump", "--force", "--mapper", "16", "--prg", "16K", "--chr", "128K"},
          "no Bandai FCG registers answer at $6000 or $8000"},
         {"24c02_save_is_not_128_bytes", {16, 128 * K, 128 * K, true, 16 * K, kLz93d50Submapper},
-         {"read-ram", "--mapper", "16", "--ram", "128B"}, "256-byte 24C02 EEPROM: choose that RAM size"},
+         {"read-ram", "--force", "--mapper", "16", "--ram", "128B"}, "256-byte 24C02 EEPROM: choose that RAM size"},
     };
     for (const RefusedJob& c : cases) {
         SCOPED_TRACE(c.name);

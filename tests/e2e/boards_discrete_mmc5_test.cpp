@@ -128,7 +128,7 @@ TEST_F(Boards, Mmc5RefusesASaveSizeNoBoardHas)
     ASSERT_TRUE(write_bytes(path("etrom.nes"), game_image({5, 512 * K, 128 * K, true, 8 * K}, 3)));
     DevsimMount device(DevsimOptions{path("etrom.nes").toStdString(), "", {}});
     ASSERT_TRUE(device.ok()) << device.error();
-    const CliRun read = cli(device, {"read-ram", path("read.sav"), "--mapper", "5", "--ram", "16K"});
+    const CliRun read = cli(device, {"read-ram", "--force", path("read.sav"), "--mapper", "5", "--ram", "16K"});
     EXPECT_EQ(read.exit_code, 1) << read.out.toStdString();
     EXPECT_TRUE(read.out.contains("MMC5 boards keep 8 KiB of battery RAM")) << read.out.toStdString();
     EXPECT_FALSE(QFile::exists(path("read.sav")));
@@ -169,7 +169,7 @@ TEST_P(DumpWithBankTable, ByteExactAndMeasured)
         ASSERT_TRUE(write_bytes(path("game.nes"), image));
         DevsimMount device(DevsimOptions{path("game.nes").toStdString(), "", {"--seed", std::to_string(seed)}});
         ASSERT_TRUE(device.ok()) << device.error();
-        const CliRun dump = cli(device, {"dump", "--mapper", QString::number(c.game.mapper), "--prg",
+        const CliRun dump = cli(device, {"dump", "--force", "--mapper", QString::number(c.game.mapper), "--prg",
                                          size_word(c.game.prg_size), "--chr", size_word(c.game.chr_size),
                                          path("dump.nes")});
         ASSERT_EQ(dump.exit_code, 0) << dump.out.toStdString() << device.log();
@@ -201,7 +201,7 @@ TEST_F(Boards, SachenLatchIsReachedInItsOwnWindow)
         ASSERT_TRUE(write_bytes(path("sachen.nes"), image));
         DevsimMount device(DevsimOptions{path("sachen.nes").toStdString(), "", {"--seed", std::to_string(seed)}});
         ASSERT_TRUE(device.ok()) << device.error();
-        const CliRun dump = cli(device, {"dump", "--mapper", "148", "--prg", "64K", "--chr", "64K", path("dump.nes")});
+        const CliRun dump = cli(device, {"dump", "--force", "--mapper", "148", "--prg", "64K", "--chr", "64K", path("dump.nes")});
         ASSERT_EQ(dump.exit_code, 0) << dump.out.toStdString() << device.log();
         EXPECT_TRUE(read_bytes(path("dump.nes")).mid(16) == image.mid(16)) << "the dump differs from the cartridge";
     }
@@ -216,7 +216,7 @@ TEST_F(Boards, ProtectedChrFoundWhenTheRomPassesFewValues)
     ASSERT_TRUE(write_bytes(path("few.nes"), image));
     DevsimMount device(DevsimOptions{path("few.nes").toStdString(), "", {}});
     ASSERT_TRUE(device.ok()) << device.error();
-    const CliRun dump = cli(device, {"dump", "--mapper", "185", "--prg", "16K", "--chr", "8K", path("few-dump.nes")});
+    const CliRun dump = cli(device, {"dump", "--force", "--mapper", "185", "--prg", "16K", "--chr", "8K", path("few-dump.nes")});
     ASSERT_EQ(dump.exit_code, 0) << dump.out.toStdString();
     EXPECT_TRUE(read_bytes(path("few-dump.nes")).mid(16) == image.mid(16));
 }
@@ -231,7 +231,7 @@ TEST_F(Boards, ProtectedChrOutOfTheLatchsReachFailsTheDump)
     ASSERT_TRUE(write_bytes(path("dead.nes"), image));
     DevsimMount device(DevsimOptions{path("dead.nes").toStdString(), "", {}});
     ASSERT_TRUE(device.ok()) << device.error();
-    const CliRun dump = cli(device, {"dump", "--mapper", "185", "--prg", "16K", "--chr", "8K", path("dead-dump.nes")});
+    const CliRun dump = cli(device, {"dump", "--force", "--mapper", "185", "--prg", "16K", "--chr", "8K", path("dead-dump.nes")});
     EXPECT_EQ(dump.exit_code, 1);
     EXPECT_TRUE(dump.out.contains("bus conflict: no ROM byte lets bank 1 through")) << dump.out.toStdString();
     EXPECT_FALSE(QFile::exists(path("dead-dump.nes")));

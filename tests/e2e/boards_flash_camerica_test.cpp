@@ -82,7 +82,7 @@ TEST_P(FlashBnrom, ChipHoldsTheImageAndDumpsBack)
         DevsimMount device(DevsimOptions{path("chips.nes").toStdString(), "flash-bnrom",
                                          {"--flash-chip", c.chip, "--seed", std::to_string(seed)}, false});
         ASSERT_TRUE(device.ok()) << device.error();
-        const CliRun dump = cli(device, {"dump", "--mapper", "34", path("dump.nes")});
+        const CliRun dump = cli(device, {"dump", "--force", "--mapper", "34", path("dump.nes")});
         ASSERT_EQ(dump.exit_code, 0) << dump.out.toStdString() << device.log();
         const QByteArray dumped = read_bytes(path("dump.nes"));
         EXPECT_TRUE(dumped.mid(4, 2) == image.mid(4, 2)) << "the header's sizes are not the image's";

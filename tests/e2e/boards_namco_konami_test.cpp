@@ -94,7 +94,7 @@ TEST_F(Boards, VrcDumpUnderTheWrongNumberFails)
         ASSERT_TRUE(write_bytes(path("wrong.nes"), game_image(c.game, 6)));
         DevsimMount device(DevsimOptions{path("wrong.nes").toStdString(), "", {"--seed", "4"}});
         ASSERT_TRUE(device.ok()) << device.error();
-        const CliRun dump = cli(device, {"dump", "--mapper", QString::number(c.dumped_as), "--prg", "128K", "--chr",
+        const CliRun dump = cli(device, {"dump", "--force", "--mapper", QString::number(c.dumped_as), "--prg", "128K", "--chr",
                                          "128K", path("wrong-dump.nes")});
         EXPECT_EQ(dump.exit_code, 1);
         EXPECT_TRUE(dump.out.contains(QString("this is not a mapper %1 board").arg(c.dumped_as)))
@@ -152,7 +152,7 @@ TEST_F(Boards, NamcoKonamiReadRamFindsNoSaveWhereThereIsNone)
         DevsimMount device(DevsimOptions{path("none.nes").toStdString(), "", {}});
         ASSERT_TRUE(device.ok()) << device.error();
         const CliRun read =
-            cli(device, {"read-ram", "--mapper", QString::number(c.game.mapper), "--ram", c.ram, path("none.sav")});
+            cli(device, {"read-ram", "--force", "--mapper", QString::number(c.game.mapper), "--ram", c.ram, path("none.sav")});
         EXPECT_EQ(read.exit_code, 1);
         EXPECT_TRUE(read.out.contains("RAM answers at $6000")) << read.out.toStdString();
         EXPECT_FALSE(QFile::exists(path("none.sav")));

@@ -52,7 +52,7 @@ TEST_F(Boards, CpromRefusesAChrSize)
     ASSERT_TRUE(write_bytes(path("cprom.nes"), game_image({13, 32 * K, 0, false, 32 * K}, 5)));
     DevsimMount device(DevsimOptions{path("cprom.nes").toStdString(), "", {}});
     ASSERT_TRUE(device.ok()) << device.error();
-    const CliRun dump = cli(device, {"dump", "--mapper", "13", "--prg", "32K", "--chr", "8K", path("cprom-dump.nes")});
+    const CliRun dump = cli(device, {"dump", "--force", "--mapper", "13", "--prg", "32K", "--chr", "8K", path("cprom-dump.nes")});
     EXPECT_EQ(dump.exit_code, 1);
     EXPECT_TRUE(dump.out.contains("The CPROM board holds at most 0 KiB of CHR; 8 KiB is more than it can have."))
         << dump.out.toStdString();

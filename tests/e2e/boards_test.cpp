@@ -68,7 +68,7 @@ TEST_F(Boards, LatchWithoutAPassingByteFailsTheDump)
     ASSERT_TRUE(write_bytes(path("hard.nes"), image));
     DevsimMount device(DevsimOptions{path("hard.nes").toStdString(), "", {}});
     ASSERT_TRUE(device.ok()) << device.error();
-    const CliRun dump = cli(device, {"dump", "--mapper", "2", "--prg", "128K", "--chr", "none", path("hard-dump.nes")});
+    const CliRun dump = cli(device, {"dump", "--force", "--mapper", "2", "--prg", "128K", "--chr", "none", path("hard-dump.nes")});
     EXPECT_EQ(dump.exit_code, 1);
     EXPECT_TRUE(dump.out.contains("bus conflict: no ROM byte lets bank 1 through")) << dump.out.toStdString();
     EXPECT_FALSE(QFile::exists(path("hard-dump.nes")));
@@ -97,7 +97,7 @@ TEST_F(Boards, SnromSaveReadsAndWritesUnderEveryPowerOnState)
                 DevsimOptions{path("snrom.nes").toStdString(), "", {"--seed", std::to_string(seed), "--sav", sav.toStdString()}});
             ASSERT_TRUE(device.ok()) << device.error();
             const QStringList settings = {"--mapper", "1", "--ram", "8K"};
-            const CliRun read = cli(device, QStringList{"read-ram", path("read.sav")} + settings);
+            const CliRun read = cli(device, QStringList{"read-ram", "--force", path("read.sav")} + settings);
             ASSERT_EQ(read.exit_code, 0) << read.out.toStdString();
             EXPECT_TRUE(read_bytes(path("read.sav")) == old_save);
             const CliRun write = cli(device, QStringList{"write-ram", "--no-backup", path("new.sav")} + settings);

@@ -133,7 +133,7 @@ TEST_F(Boards, FirstBankFixedLatchWithoutAPassingByteFailsTheDump)
     ASSERT_TRUE(write_bytes(path("hard.nes"), image));
     DevsimMount device(DevsimOptions{path("hard.nes").toStdString(), "", {}});
     ASSERT_TRUE(device.ok()) << device.error();
-    const CliRun dump = cli(device, {"dump", "--mapper", "180", "--prg", "128K", "--chr", "none", path("hard-dump.nes")});
+    const CliRun dump = cli(device, {"dump", "--force", "--mapper", "180", "--prg", "128K", "--chr", "none", path("hard-dump.nes")});
     EXPECT_EQ(dump.exit_code, 1);
     EXPECT_TRUE(dump.out.contains("bus conflict: no ROM byte lets bank 1 through")) << dump.out.toStdString();
     EXPECT_FALSE(QFile::exists(path("hard-dump.nes")));
@@ -189,7 +189,7 @@ TEST_F(Boards, Mapper4TellsMmc6FromMmc3)
         DevsimMount device(DevsimOptions{path("probe.nes").toStdString(), "", {"--sav", path("probe.sav").toStdString(), "--seed", "4"}});
         ASSERT_TRUE(device.ok()) << device.error();
         QFile::remove(path("probe-read.sav"));
-        const CliRun read = cli(device, {"read-ram", path("probe-read.sav"), "--mapper", "4", "--ram", p.ram});
+        const CliRun read = cli(device, {"read-ram", "--force", path("probe-read.sav"), "--mapper", "4", "--ram", p.ram});
         EXPECT_EQ(read.exit_code, p.exit_code) << read.out.toStdString();
         EXPECT_TRUE(read.out.contains(p.message)) << read.out.toStdString();
         if (p.exit_code == 0) {

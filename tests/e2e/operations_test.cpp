@@ -160,12 +160,11 @@ TEST_F(Operations, SaveMemoryReadsAndRoundTripsOnTheBatteryBoards)
         EXPECT_EQ(tab.press(&MainTab::push_read_ram, path("read.sav")), 1);
         EXPECT_TRUE(read_file(path("read.sav")) == save);
 
-        const std::vector<std::uint8_t> written = random_bytes(8192 + 100, 2);
+        const std::vector<std::uint8_t> written = random_bytes(8192, 2);
         write_file(path("write.sav"), written);
         EXPECT_EQ(tab.press(&MainTab::push_write_ram, path("write.sav")), 1);
         EXPECT_EQ(tab.press(&MainTab::push_read_ram, path("again.sav")), 1);
-        EXPECT_TRUE(read_file(path("again.sav")) ==
-                    std::vector<std::uint8_t>(written.begin(), written.begin() + 8192));
+        EXPECT_TRUE(read_file(path("again.sav")) == written);
     }
 }
 
