@@ -1213,10 +1213,6 @@ Expr *Compiler::factor()
         Expr *attrs = tok_ == TK_ATTR_OPEN ? attributes() : nullptr;
         return classBody(base, attrs);
     }
-    case TK_RAWCALL: {
-        lex();
-        return identifier(name("rawcall"));
-    }
     default:
         fail("expression expected");
         return dummy();

@@ -1584,8 +1584,6 @@ bool callStack(VM *vm, const Value &fn, int base, int nargs, Value &out)
             vm->stack[base] = inst;
             if (!callStack(vm, cls->constructor, base, nargs, r))
                 return false;
-        } else if (nargs > 1) {
-            return fail(vm, "wrong number of parameters");
         }
         out = inst;
         return true;

@@ -762,8 +762,11 @@ bool compare(VM *vm, const Value &a, const Value &b, int &r)
         if (a.type() == OT_INTEGER && b.type() == OT_INTEGER) {
             r = a.i() < b.i() ? -1 : a.i() > b.i() ? 1 : 0;
         } else {
+            // anything neither equal nor less is greater (NaN included); two floats are equal only
+            // bit for bit, an integer and a float by value
             float x = a.toFloat(), y = b.toFloat();
-            r = x < y ? -1 : x > y ? 1 : 0;
+            bool same = a.type() == b.type() ? floatBits(x) == floatBits(y) : x == y;
+            r = same ? 0 : x < y ? -1 : 1;
         }
         return true;
     }
