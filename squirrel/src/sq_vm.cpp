@@ -335,6 +335,19 @@ bool getMeta(VM *vm, const Value &obj, MetaMethod m, Value &out)
     }
 }
 
+// As with _get, a _set that throws null means "no such member".
+bool callSetMeta(VM *vm, const Value &obj, const Value &mm, const Value &key, const Value &val)
+{
+    Value saved = vm->lastError;
+    Value args[2] = {key, val}, r;
+    if (callMeta(vm, mm, obj, args, 2, r))
+        return true;
+    if (!vm->lastError.isNull())
+        return false;
+    vm->lastError = saved;
+    return missing(vm, key);
+}
+
 bool set(VM *vm, const Value &obj, const Value &key, const Value &val, const Value *root)
 {
     switch (obj.type()) {
@@ -355,10 +368,8 @@ bool set(VM *vm, const Value &obj, const Value &key, const Value &val, const Val
             }
         }
         Value mm;
-        if (getMeta(vm, obj, MT_SET, mm)) {
-            Value args[2] = {key, val}, r;
-            return callMeta(vm, mm, obj, args, 2, r);
-        }
+        if (getMeta(vm, obj, MT_SET, mm))
+            return callSetMeta(vm, obj, mm, key, val);
         break;
     }
     case OT_INSTANCE: {
@@ -369,15 +380,13 @@ bool set(VM *vm, const Value &obj, const Value &key, const Value &val, const Val
             return true;
         }
         Value mm;
-        if (getMeta(vm, obj, MT_SET, mm)) {
-            Value args[2] = {key, val}, r;
-            return callMeta(vm, mm, obj, args, 2, r);
-        }
+        if (getMeta(vm, obj, MT_SET, mm))
+            return callSetMeta(vm, obj, mm, key, val);
         break;
     }
     case OT_ARRAY: {
         if (!key.isNumber())
-            break;
+            return fail(vm, "indexing array with %s", typeName(key.type()));
         Array *a = obj.as<Array>();
         int i = key.toInt();
         if (i < 0 || size_t(i) >= a->items.size())
@@ -387,10 +396,8 @@ bool set(VM *vm, const Value &obj, const Value &key, const Value &val, const Val
     }
     case OT_USERDATA: {
         Value mm;
-        if (getMeta(vm, obj, MT_SET, mm)) {
-            Value args[2] = {key, val}, r;
-            return callMeta(vm, mm, obj, args, 2, r);
-        }
+        if (getMeta(vm, obj, MT_SET, mm))
+            return callSetMeta(vm, obj, mm, key, val);
         break;
     }
     case OT_CLASS:
@@ -405,9 +412,7 @@ bool set(VM *vm, const Value &obj, const Value &key, const Value &val, const Val
     case OT_THREAD:
     case OT_WEAKREF:
     case OT_USERPOINTER:
-        if (!root)
-            return fail(vm, "trying to set '%s'", typeName(obj.type()));
-        break;
+        return fail(vm, "trying to set '%s'", typeName(obj.type()));
     default: break;
     }
     if (root && root->type() == OT_TABLE) {
