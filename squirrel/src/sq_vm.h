@@ -27,6 +27,9 @@ enum MetaMethod {
     MT_DELSLOT, MT_CMP, MT_CALL, MT_CLONED, MT_NEXTI, MT_INHERITED, MT_NEWMEMBER, MT_COUNT
 };
 
+// Far above what any mapper script needs, low enough that a runaway script fails before the machine does.
+constexpr int64_t kDefaultMemLimit = int64_t(1) << 30;
+
 struct SharedState {
     std::vector<String *> strings;  // intern table buckets
     uint32_t stringCount = 0;
@@ -41,7 +44,7 @@ struct SharedState {
     std::vector<char> scratch;
     int64_t budget = -1;  // loop iterations and calls left before scripts are stopped; negative: no limit
     int64_t memUsed = 0;
-    int64_t memLimit = int64_t(128) << 20;  // bytes of script data before "not enough memory"
+    int64_t memLimit = kDefaultMemLimit;  // bytes of script data before "not enough memory"
 };
 
 
