@@ -465,7 +465,13 @@ SQInteger arr_remove(VM *v)
     if (at < 0 || size_t(at) >= it.size())
         return error(v, "idx out of range");
     Value old = std::move(it[at]);
-    it.erase(it.begin() + at);
+    // values hold no pointers into themselves: the tail moves down as raw bytes, and the duplicated
+    // last slot is blanked (not released) before it is dropped
+    Value *d = it.data();
+    size_t n = it.size();
+    memmove(static_cast<void *>(d + at), d + at + 1, (n - size_t(at) - 1) * sizeof(Value));
+    new (&d[n - 1]) Value();
+    it.pop_back();
     return ret(v, old);
 }
 

@@ -170,7 +170,7 @@ struct String : Object {
     const char *c_str() const { return reinterpret_cast<const char *>(this + 1); }
     String() : Object(OT_STRING) {}
     ~String() override;
-    static void operator delete(void *p) { ::operator delete(p); }
+    static void operator delete(void *p);
 };
 
 uint32_t hashValue(const Value &v);

@@ -663,6 +663,16 @@ bool concat(VM *vm, const Value &a, const Value &b, Value &out)
             return true;
         }
     }
+    if (a.type() == OT_STRING && b.type() == OT_STRING) {
+        const String *x = a.as<String>(), *y = b.as<String>();
+        size_t n = size_t(x->len) + size_t(y->len);
+        if (n > (1u << 26))
+            return fail(vm, "string too long");
+        if (!spendBytes(vm, n))
+            return false;
+        out = Value(newString2(vm->shared, x->c_str(), size_t(x->len), y->c_str(), size_t(y->len)));
+        return true;
+    }
     // a local buffer: _tostring metamethods may concatenate while this one is being built
     std::string s;
     if (!appendText(vm, a, s) || !appendText(vm, b, s))

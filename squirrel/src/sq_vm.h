@@ -45,6 +45,15 @@ struct SharedState {
     int64_t budget = -1;  // loop iterations and calls left before scripts are stopped; negative: no limit
     int64_t memUsed = 0;
     int64_t memLimit = kDefaultMemLimit;  // bytes of script data before "not enough memory"
+    // Storage of recently freed long strings, reused by the next ones of the same rounded size: a string
+    // grown step by step then neither returns memory to the system nor faults it back in every step.
+    struct Block {
+        void *mem = nullptr;
+        size_t size = 0;
+    };
+    Block stringBlocks[4];
+    unsigned nextBlock = 0;
+    ~SharedState();
 };
 
 
@@ -88,6 +97,8 @@ constexpr int kNativeNesting = 99;  // native calls and callbacks nested at once
 
 // strings
 String *newString(SharedState *ss, const char *s, size_t len);
+// The string of `a` followed by `b`.
+String *newString2(SharedState *ss, const char *a, size_t la, const char *b, size_t lb);
 inline Value str(SharedState *ss, const char *s, size_t len) { return Value(newString(ss, s, len)); }
 Value str(SharedState *ss, const char *s);
 Value str(SharedState *ss, const std::string &s);
