@@ -8,9 +8,32 @@
 #include <cstdio>
 #include <sys/mman.h>
 
+namespace {
+
+// Value stacks of finished threads, kept mapped (and faulted in) for the next threads of that size.
+struct StackPool {
+    std::vector<std::pair<void *, size_t>> free;
+    ~StackPool()
+    {
+        for (auto &s : free)
+            munmap(s.first, s.second);
+    }
+};
+thread_local StackPool stackPool;
+
+} // namespace
+
 SQVM::SQVM(sq::SharedState *ss, int stackSize) : SQRefCounted(OT_THREAD), shared(ss), capacity(stackSize)
 {
     size_t bytes = sizeof(sq::Value) * size_t(stackSize);
+    auto &pool = stackPool.free;
+    for (size_t i = pool.size(); i-- > 0;) {
+        if (pool[i].second == bytes) {
+            stack = static_cast<sq::Value *>(pool[i].first);
+            pool.erase(pool.begin() + long(i));
+            return;
+        }
+    }
     void *m = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
     stack = m == MAP_FAILED ? nullptr : static_cast<sq::Value *>(m);
     if (!stack)
@@ -26,8 +49,13 @@ SQVM::~SQVM()
     }
     sq::fiberDestroy(fiber);
     sq::stackPop(this, top);
-    if (stack)
-        munmap(stack, sizeof(sq::Value) * size_t(capacity));
+    if (!stack)
+        return;
+    size_t bytes = sizeof(sq::Value) * size_t(capacity);
+    if (stackPool.free.size() < 16)
+        stackPool.free.emplace_back(stack, bytes);
+    else
+        munmap(stack, bytes);
 }
 
 namespace sq {
