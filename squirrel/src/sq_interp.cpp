@@ -1416,6 +1416,34 @@ bool makeGenerator(VM *vm, Closure *cl, int base, Value &out)
     return true;
 }
 
+namespace {
+
+__attribute__((noinline)) bool startGenerator(VM *vm, Closure *cl, int base, Value &out)
+{
+    if (!vm->debugHook.isNull())
+        debugEvent(vm, 'c', cl, cl->proto->line);
+    bool ok = makeGenerator(vm, cl, base, out);
+    stackPop(vm, vm->top - base);
+    if (!vm->debugHook.isNull())
+        debugEvent(vm, 'r', cl, cl->proto->line);
+    return ok;
+}
+
+// A tail call of anything but a script function runs with the caller's frame still in place, and its
+// errors are reported from there, as for an ordinary call.
+__attribute__((noinline)) bool tailCallOther(VM *vm, Frame &frame, const Value &callee, int tb, int targs,
+                                              int hooked, Value &out)
+{
+    bool ok = callStack(vm, callee, tb + 1, targs, out);
+    if (!ok)
+        raised(vm);
+    for (; hooked > 0; hooked--)
+        debugEvent(vm, 'r', frame.closure, frame.at ? frame.at->line : frame.closure->proto->line);
+    return ok;
+}
+
+} // namespace
+
 bool callClosure(VM *vm, Closure *cl, int base, int nargs, Value &out)
 {
     bool room = fiberStackOk() ? spend(vm) : fail(vm, "stack overflow");
@@ -1424,15 +1452,8 @@ bool callClosure(VM *vm, Closure *cl, int base, int nargs, Value &out)
     Value keep(cl);
     if (!setupFrame(vm, cl, base, nargs))
         return false;
-    if (cl->proto->generator) {
-        if (!vm->debugHook.isNull())
-            debugEvent(vm, 'c', cl, cl->proto->line);
-        bool ok = makeGenerator(vm, cl, base, out);
-        stackPop(vm, vm->top - base);
-        if (!vm->debugHook.isNull())
-            debugEvent(vm, 'r', cl, cl->proto->line);
-        return ok;
-    }
+    if (cl->proto->generator)
+        return startGenerator(vm, cl, base, out);
     Frame frame;
     frame.prev = vm->frame;
     vm->frame = &frame;
@@ -1474,13 +1495,7 @@ bool callClosure(VM *vm, Closure *cl, int base, int nargs, Value &out)
                 }
                 continue;
             }
-            // anything but a script function runs with this frame still in place, and its errors are
-            // reported from here, as for an ordinary call
-            bool ok = callStack(vm, callee, tb + 1, targs, out);
-            if (!ok)
-                raised(vm);
-            for (; hooked > 0; hooked--)
-                debugEvent(vm, 'r', cl, frame.at ? frame.at->line : cl->proto->line);
+            bool ok = tailCallOther(vm, frame, callee, tb, targs, hooked, out);
             vm->frame = frame.prev;
             stackPop(vm, vm->top - base);
             return ok;
@@ -1563,10 +1578,13 @@ bool callNative(VM *vm, NativeClosure *nc, int base, int nargs, Value &out)
 
 } // namespace
 
-bool callStack(VM *vm, const Value &fn, int base, int nargs, Value &out)
+namespace {
+
+// Everything callable but a script function: kept out of line so that the frame of the common path,
+// which every script call nests, stays small.
+__attribute__((noinline)) bool callOther(VM *vm, const Value &fn, int base, int nargs, Value &out)
 {
     switch (fn.type()) {
-    case OT_CLOSURE: return callClosure(vm, fn.as<Closure>(), base, nargs, out);
     case OT_NATIVECLOSURE:
         if (!callNative(vm, fn.as<NativeClosure>(), base, nargs, out)) {
             // a failing native raises its error again in the caller
@@ -1615,6 +1633,16 @@ bool callStack(VM *vm, const Value &fn, int base, int nargs, Value &out)
     default: break;
     }
     return fail(vm, "attempt to call '%s'", typeName(fn.type()));
+}
+
+
+} // namespace
+
+bool callStack(VM *vm, const Value &fn, int base, int nargs, Value &out)
+{
+    if (fn.type() == OT_CLOSURE)
+        return callClosure(vm, fn.as<Closure>(), base, nargs, out);
+    return callOther(vm, fn, base, nargs, out);
 }
 
 bool call(VM *vm, const Value &fn, const Value &self, const Value *args, int nargs, Value &out)
