@@ -570,7 +570,8 @@ Stmt *Compiler::returnStatement(bool isYield)
     }
     auto *r = nodeAt<SReturn>(line);
     r->e = e;
-    r->tail = e && dynamic_cast<ECall *>(e) && fs_->tries == 0;
+    // a script's (or dofile'd file's) top level keeps its frame: its `return f()` is an ordinary call
+    r->tail = e && dynamic_cast<ECall *>(e) && fs_->tries == 0 && fs_->parent;
     if (e)
         r->line = e->line;
     return r;
@@ -1391,6 +1392,7 @@ FuncProto *Compiler::function(const Value &fname, bool lambda)
         size_t from = unit_->nodes.size();
         auto *r = node<SReturn>();
         r->e = expression();
+        r->tail = dynamic_cast<ECall *>(r->e) != nullptr;
         p->body = r;
         for (size_t i = from; i < unit_->nodes.size(); i++)
             unit_->nodes[i]->line = lx_.prevTokenLine;

@@ -1291,6 +1291,21 @@ Flow SReturn::exec(Ctx &c) const
         int base;
         if (!static_cast<const ECall *>(e)->prepare(c, base))
             return F_ERROR;
+        VM *vm = c.vm;
+        const Value &fn = vm->stack[base];
+        if (fn.type() != OT_CLOSURE || fn.as<Closure>()->proto->generator) {
+            // only a script function replaces the frame; anything else is an ordinary call made from
+            // inside the enclosing blocks, whose loop variables are still in place
+            c.frame->at = e;
+            Value callee = std::move(vm->stack[base]);
+            bool ok = callStack(vm, callee, base + 1, vm->top - base - 1, c.frame->ret);
+            stackPop(vm, vm->top - base);
+            if (!ok) {
+                raise(c, e);
+                return F_ERROR;
+            }
+            return F_RETURN;
+        }
         c.frame->tailBase = base;
         c.frame->at = e;
         return F_TAILCALL;
