@@ -1201,10 +1201,17 @@ Flow SForeach::exec(Ctx &c) const
     // the loop variables are declared once; every iteration assigns them
     declareSlot(c.vm, c.slots[key->slot], key, Value());
     declareSlot(c.vm, c.slots[val->slot], val, Value());
+    // a plain local is read again at every step: assigning it inside the loop changes what is iterated
+    const ELocal *local = container->simple == Expr::LOCAL ? static_cast<const ELocal *>(container) : nullptr;
     for (;;) {
         if (!spend(c.vm)) {
             raise(c, this);
             return F_ERROR;
+        }
+        if (local) {
+            const Value &now = slotValue(c.slots[local->slot]);
+            if (!rawSame(now, cont))
+                cont = now;
         }
         Value k, v;
         bool done;
