@@ -403,6 +403,11 @@ int Lexer::lex()
             }
             if (isIdStart(c))
                 return token = readIdentifier();
+            if ((c >= 0 && c < 32) || c == 127)
+            {
+                fail("unexpected character(control)");
+                return token = -1;
+            }
             // an unknown character is a token of its own; the parser rejects it in context
             next();
             return token = c;
