@@ -98,7 +98,12 @@ void raised(VM *vm)
     int savedDepth = vm->nativeDepth;
     if (handler.type() == OT_NATIVECLOSURE && vm->nativeDepth > kNativeNesting - 3)
         vm->nativeDepth = kNativeNesting - 3;  // room for the entry and the native itself
+    // a native handler reports a stack overflow too: it may use part of the safety margin
+    char *savedFloor = fiberFloor;
+    if (handler.type() == OT_NATIVECLOSURE && fiberFloor)
+        fiberFloor -= kFiberMargin / 2;
     call(vm, handler, vm->shared->root, &err, 1, out);
+    fiberFloor = savedFloor;
     vm->nativeDepth = savedDepth;
     vm->raiseError = savedRaise;
     vm->tryDepth = savedTries;
