@@ -133,6 +133,9 @@ void sq_seterrorhandler(HSQUIRRELVM v);
 void sq_close(HSQUIRRELVM v);
 void sq_setforeignptr(HSQUIRRELVM v, SQUserPointer p);
 SQUserPointer sq_getforeignptr(HSQUIRRELVM v);
+/* Bytes of script data (strings, containers, objects) a VM and its threads may hold before allocations
+   fail with "not enough memory"; 0 restores the default (1 GiB). */
+void sq_setmemorylimit(HSQUIRRELVM v, unsigned long long bytes);
 void sq_setprintfunc(HSQUIRRELVM v, SQPRINTFUNCTION printfunc, SQPRINTFUNCTION errfunc);
 SQPRINTFUNCTION sq_getprintfunc(HSQUIRRELVM v);
 SQPRINTFUNCTION sq_geterrorfunc(HSQUIRRELVM v);

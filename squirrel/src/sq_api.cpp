@@ -514,6 +514,11 @@ void sq_close(HSQUIRRELVM v)
 void sq_setforeignptr(HSQUIRRELVM v, SQUserPointer p) { v->foreign = p; }
 SQUserPointer sq_getforeignptr(HSQUIRRELVM v) { return v->foreign; }
 
+void sq_setmemorylimit(HSQUIRRELVM v, unsigned long long bytes)
+{
+    v->shared->memLimit = bytes ? int64_t(std::min<unsigned long long>(bytes, INT64_MAX)) : kDefaultMemLimit;
+}
+
 void sq_setprintfunc(HSQUIRRELVM v, SQPRINTFUNCTION printfunc, SQPRINTFUNCTION errfunc)
 {
     v->shared->print = printfunc;

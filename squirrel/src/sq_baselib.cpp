@@ -255,15 +255,20 @@ bool parseNumber(const char *s, Value &out)
 SQInteger str_tointeger(VM *v)
 {
     const char *s = arg(v, 0).as<String>()->c_str();
-    if (nargs(v) <= 1) {
+    int base = nargs(v) > 1 ? arg(v, 1).toInt() : 10;
+    // An 'e' that is no digit of the base marks a float, as a '.' always does; base 0 detects the
+    // base from the prefix, and a base out of range converts to 0.
+    bool isFloat = false;
+    for (const char *c = s; *c && !isFloat; c++)
+        isFloat = *c == '.' || ((*c == 'e' || *c == 'E') && base < 14);
+    if (isFloat) {
         Value n;
         if (!parseNumber(s, n))
             return error(v, "cannot convert the string");
         return ret(v, Value::integer(n.toInt()));
     }
-    int base = arg(v, 1).toInt();
-    if (base < 2 || base > 36)
-        return error(v, "invalid base");
+    if (base < 0 || base == 1 || base > 36)
+        return ret(v, Value::integer(0));
     char *end;
     long long n = strtoll(s, &end, base);
     if (end == s)
@@ -321,9 +326,12 @@ SQInteger str_find(VM *v)
 SQInteger str_case(VM *v, bool upper)
 {
     String *s = arg(v, 0).as<String>();
+    int start, end;
+    if (!sliceRange(v, s->len, start, end))
+        return SQ_ERROR;
     std::string out(s->c_str(), size_t(s->len));
-    for (char &c : out)
-        c = char(upper ? toupper((unsigned char)c) : tolower((unsigned char)c));
+    for (int i = start; i < end; i++)
+        out[i] = char(upper ? toupper((unsigned char)out[i]) : tolower((unsigned char)out[i]));
     return ret(v, str(v->shared, out));
 }
 
@@ -457,7 +465,13 @@ SQInteger arr_remove(VM *v)
     if (at < 0 || size_t(at) >= it.size())
         return error(v, "idx out of range");
     Value old = std::move(it[at]);
-    it.erase(it.begin() + at);
+    // values hold no pointers into themselves: the tail moves down as raw bytes, and the duplicated
+    // last slot is blanked (not released) before it is dropped
+    Value *d = it.data();
+    size_t n = it.size();
+    memmove(static_cast<void *>(d + at), d + at + 1, (n - size_t(at) - 1) * sizeof(Value));
+    new (&d[n - 1]) Value();
+    it.pop_back();
     return ret(v, old);
 }
 
@@ -926,7 +940,7 @@ void initDelegates(VM *v)
     fill(v, OT_STRING, {{"len", str_len, 1, "s"}, {"tointeger", str_tointeger, -1, "sn"},
                         {"tofloat", str_tofloat, 1, "s"}, {"tostring", obj_tostring, 1, "."},
                         {"slice", str_slice, -1, "s n  n"}, {"find", str_find, -2, "s s n"},
-                        {"tolower", str_tolower, 1, "s"}, {"toupper", str_toupper, 1, "s"},
+                        {"tolower", str_tolower, -1, "snn"}, {"toupper", str_toupper, -1, "snn"},
                         {"weakref", obj_weakref, 1, nullptr}});
     fill(v, OT_TABLE, {{"len", tbl_len, 1, "t"}, {"rawget", obj_rawget, 2, "t"}, {"rawset", obj_rawset, 3, "t"},
                        {"rawdelete", tbl_rawdelete, 2, "t"}, {"rawin", obj_rawin, 2, "t"},
@@ -942,7 +956,7 @@ void initDelegates(VM *v)
                        {"clear", obj_clear, 1, "."}, {"map", arr_map, 2, "ac"}, {"apply", arr_apply, 2, "ac"},
                        {"reduce", arr_reduce, 2, "ac"}, {"filter", arr_filter, 2, "ac"},
                        {"find", arr_find, 2, "a."}});
-    fill(v, OT_CLOSURE, {{"call", fn_call, -1, "c"}, {"pcall", fn_pcall, -1, "c"}, {"acall", fn_acall, 2, "ca"},
+    fill(v, OT_CLOSURE, {{"call", fn_call, -2, "c"}, {"pcall", fn_pcall, -2, "c"}, {"acall", fn_acall, 2, "ca"},
                          {"pacall", fn_pacall, 2, "ca"}, {"weakref", obj_weakref, 1, nullptr},
                          {"tostring", obj_tostring, 1, "."}, {"bindenv", fn_bindenv, 2, "c x|y|t"},
                          {"getinfos", fn_getinfos, 1, "c"}, {"setroot", fn_setroot, 2, "ct"},

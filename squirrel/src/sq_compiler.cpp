@@ -41,6 +41,7 @@ private:
     // Runtime errors report the line where the statement being compiled began, as the reference's
     // line table does; code placed after a loop body (a for step) takes the body's last statement line.
     int stmtLine_ = 1;
+    const Expr *parenthesized_ = nullptr;  // the last expression read in parentheses: no ++/-- target
     bool keepSemicolon_ = false;  // a do body leaves its ';' unread, so `do x++; while` is refused
     Value lastConstName_;         // the constant (an enum) the last identifier resolved to
     template <class T> T *node() { return adopt(new T); }
@@ -213,6 +214,7 @@ private:
     Expr *additive();
     Expr *multiplicative();
     Expr *unary();
+    Value memberName();
     Expr *postfix(Expr *e);
     Expr *factor();
     Expr *binary(int op, Expr *a, Expr *b)
@@ -570,7 +572,8 @@ Stmt *Compiler::returnStatement(bool isYield)
     }
     auto *r = nodeAt<SReturn>(line);
     r->e = e;
-    r->tail = e && dynamic_cast<ECall *>(e) && fs_->tries == 0;
+    // a script's (or dofile'd file's) top level keeps its frame: its `return f()` is an ordinary call
+    r->tail = e && dynamic_cast<ECall *>(e) && fs_->tries == 0 && fs_->parent;
     if (e)
         r->line = e->line;
     return r;
@@ -639,8 +642,15 @@ Stmt *Compiler::classStatement()
     lex();
     Target t;
     bool fromRoot = tok_ == TK_DOUBLE_COLON;
-    if (fromRoot)
+    if (fromRoot) {
         lex();
+    } else if (tok_ != TK_IDENTIFIER) {
+        // the name is read as an expression first, and only then refused
+        unary();
+        if (!failed_)
+            fail("invalid class name");
+        return nullptr;
+    }
     Value first = expectId();
     t.kind = Target::GLOBAL;
     t.name = first;
@@ -773,8 +783,6 @@ Expr *Compiler::commaExpr()
 bool Compiler::toTarget(Expr *e, Target &t)
 {
     if (auto *l = dynamic_cast<ELocal *>(e)) {
-        if (l->slot == 0)
-            return false;
         t.kind = Target::LOCAL;
         t.idx = l->slot;
         return true;
@@ -785,6 +793,8 @@ bool Compiler::toTarget(Expr *e, Target &t)
         return true;
     }
     if (auto *g = dynamic_cast<EGet *>(e)) {
+        if (dynamic_cast<EBase *>(g->obj))
+            return false;  // base's members are read-only through `base`
         t.kind = Target::MEMBER;
         t.obj = g->obj;
         t.key = g->key;
@@ -834,11 +844,7 @@ Expr *Compiler::expression()
     }
     Target t;
     if (!toTarget(e, t)) {
-        fail("can't assign expression");
-        return e;
-    }
-    if (op == A_NEWSLOT && (t.kind == Target::LOCAL || t.kind == Target::OUTER)) {
-        fail("can't 'create' a local slot");
+        fail(dynamic_cast<EBase *>(e) ? "'base' cannot be modified" : "can't assign expression");
         return e;
     }
     lex();
@@ -846,6 +852,9 @@ Expr *Compiler::expression()
     a->t = t;
     a->op = op;
     a->rhs = expression();
+    // refused once the value is read, so the column is past it
+    if (op == A_NEWSLOT && (t.kind == Target::LOCAL || t.kind == Target::OUTER) && !failed_)
+        fail("can't 'create' a local slot");
     return a;
 }
 
@@ -970,6 +979,8 @@ Expr *Compiler::unary()
         } else if (auto *r = dynamic_cast<ERoot *>(e)) {
             d->obj = node<ERootTable>();
             d->key = literal(r->name);
+        } else if (dynamic_cast<ELocal *>(e) || dynamic_cast<EOuter *>(e)) {
+            fail("cannot delete an (outer) local");
         } else {
             fail("can't delete an expression");
         }
@@ -981,7 +992,7 @@ Expr *Compiler::unary()
         lex();
         Expr *e = unary();
         Target t;
-        if (!toTarget(e, t)) {
+        if (e == parenthesized_ || !toTarget(e, t)) {
             failIncDec();
             return e;
         }
@@ -1092,7 +1103,7 @@ Expr *Compiler::postfix(Expr *e)
                 return e;
             int delta = tok_ == TK_PLUSPLUS ? 1 : -1;
             Target t;
-            if (!toTarget(e, t)) {
+            if (e == parenthesized_ || !toTarget(e, t)) {
                 lex();
                 failIncDec();
                 return e;
@@ -1193,6 +1204,7 @@ Expr *Compiler::factor()
         lex();
         Expr *e = commaExpr();
         expect(')');
+        parenthesized_ = e;
         return e;
     }
     case '[': return arrayLiteral();
@@ -1213,10 +1225,6 @@ Expr *Compiler::factor()
         Expr *attrs = tok_ == TK_ATTR_OPEN ? attributes() : nullptr;
         return classBody(base, attrs);
     }
-    case TK_RAWCALL: {
-        lex();
-        return identifier(name("rawcall"));
-    }
     default:
         fail("expression expected");
         return dummy();
@@ -1236,6 +1244,15 @@ Expr *Compiler::arrayLiteral()
     return a;
 }
 
+// A method's name after `function`, where `constructor` is a name like any other.
+Value Compiler::memberName()
+{
+    if (tok_ != TK_CONSTRUCTOR)
+        return expectId();
+    lex();
+    return name("constructor");
+}
+
 Expr *Compiler::tableLiteral()
 {
     lex();
@@ -1245,7 +1262,13 @@ Expr *Compiler::tableLiteral()
         Expr *val;
         if (tok_ == TK_FUNCTION) {
             lex();
-            Value fname = expectId();
+            Value fname = memberName();
+            key = literal(fname);
+            val = funcExpr(fname, false);
+        } else if (tok_ == TK_CONSTRUCTOR) {
+            // `constructor` always begins a method, in a table as in a class
+            lex();
+            Value fname = name("constructor");
             key = literal(fname);
             val = funcExpr(fname, false);
         } else if (tok_ == '[') {
@@ -1279,6 +1302,11 @@ Expr *Compiler::attributes()
     lex();
     auto *t = node<ETable>();
     while (tok_ != TK_ATTR_CLOSE && !failed_) {
+        if (tok_ == TK_CONSTRUCTOR) {
+            lex();
+            expect('(');  // read as the start of a method, which attributes cannot hold
+            break;
+        }
         Value kname = expectId();
         t->keys.push_back(literal(kname));
         if (tok_ == '=') {
@@ -1310,7 +1338,7 @@ Expr *Compiler::classBody(Expr *base, Expr *attrs)
         }
         if (tok_ == TK_FUNCTION) {
             lex();
-            Value fname = expectId();
+            Value fname = memberName();
             m.key = literal(fname);
             m.val = funcExpr(fname, false);
         } else if (tok_ == TK_CONSTRUCTOR) {
@@ -1382,10 +1410,12 @@ FuncProto *Compiler::function(const Value &fname, bool lambda)
             expect('=');
             break;
         }
-        if (tok_ == ',')
+        if (tok_ == ',') {
             lex();
-        else if (tok_ != ')')
-            expect(')');
+        } else if (tok_ != ')') {
+            fail("expected ')' or ','");
+            break;
+        }
     }
     expect(')');
     if (p->varargs)
@@ -1395,6 +1425,7 @@ FuncProto *Compiler::function(const Value &fname, bool lambda)
         size_t from = unit_->nodes.size();
         auto *r = node<SReturn>();
         r->e = expression();
+        r->tail = dynamic_cast<ECall *>(r->e) != nullptr;
         p->body = r;
         for (size_t i = from; i < unit_->nodes.size(); i++)
             unit_->nodes[i]->line = lx_.prevTokenLine;

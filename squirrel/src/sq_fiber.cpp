@@ -26,11 +26,7 @@ namespace sq {
 
 namespace {
 
-#ifdef SQ_ASAN
-constexpr size_t kMargin = 1024 * 1024;
-#else
-constexpr size_t kMargin = 256 * 1024;
-#endif
+constexpr size_t kMargin = kFiberMargin;
 
 thread_local Fiber hostFiber;
 thread_local Fiber *current = nullptr;

@@ -29,6 +29,13 @@ void fiberResume(Fiber *f);
 void fiberYield();
 Fiber *fiberCurrent();
 
+// Stack kept free below the point where scripts get "stack overflow".
+#ifdef SQ_ASAN
+constexpr size_t kFiberMargin = 1024 * 1024;
+#else
+constexpr size_t kFiberMargin = 256 * 1024;
+#endif
+
 // Lowest address the running fiber may reach, its safety margin included; null on the host's stack.
 extern thread_local char *fiberFloor;
 

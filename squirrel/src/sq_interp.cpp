@@ -1201,10 +1201,17 @@ Flow SForeach::exec(Ctx &c) const
     // the loop variables are declared once; every iteration assigns them
     declareSlot(c.vm, c.slots[key->slot], key, Value());
     declareSlot(c.vm, c.slots[val->slot], val, Value());
+    // a plain local is read again at every step: assigning it inside the loop changes what is iterated
+    const ELocal *local = container->simple == Expr::LOCAL ? static_cast<const ELocal *>(container) : nullptr;
     for (;;) {
         if (!spend(c.vm)) {
             raise(c, this);
             return F_ERROR;
+        }
+        if (local) {
+            const Value &now = slotValue(c.slots[local->slot]);
+            if (!rawSame(now, cont))
+                cont = now;
         }
         Value k, v;
         bool done;
@@ -1291,6 +1298,21 @@ Flow SReturn::exec(Ctx &c) const
         int base;
         if (!static_cast<const ECall *>(e)->prepare(c, base))
             return F_ERROR;
+        VM *vm = c.vm;
+        const Value &fn = vm->stack[base];
+        if (fn.type() != OT_CLOSURE || fn.as<Closure>()->proto->generator) {
+            // only a script function replaces the frame; anything else is an ordinary call made from
+            // inside the enclosing blocks, whose loop variables are still in place
+            c.frame->at = e;
+            Value callee = std::move(vm->stack[base]);
+            bool ok = callStack(vm, callee, base + 1, vm->top - base - 1, c.frame->ret);
+            stackPop(vm, vm->top - base);
+            if (!ok) {
+                raise(c, e);
+                return F_ERROR;
+            }
+            return F_RETURN;
+        }
         c.frame->tailBase = base;
         c.frame->at = e;
         return F_TAILCALL;
@@ -1416,6 +1438,34 @@ bool makeGenerator(VM *vm, Closure *cl, int base, Value &out)
     return true;
 }
 
+namespace {
+
+__attribute__((noinline)) bool startGenerator(VM *vm, Closure *cl, int base, Value &out)
+{
+    if (!vm->debugHook.isNull())
+        debugEvent(vm, 'c', cl, cl->proto->line);
+    bool ok = makeGenerator(vm, cl, base, out);
+    stackPop(vm, vm->top - base);
+    if (!vm->debugHook.isNull())
+        debugEvent(vm, 'r', cl, cl->proto->line);
+    return ok;
+}
+
+// A tail call of anything but a script function runs with the caller's frame still in place, and its
+// errors are reported from there, as for an ordinary call.
+__attribute__((noinline)) bool tailCallOther(VM *vm, Frame &frame, const Value &callee, int tb, int targs,
+                                              int hooked, Value &out)
+{
+    bool ok = callStack(vm, callee, tb + 1, targs, out);
+    if (!ok)
+        raised(vm);
+    for (; hooked > 0; hooked--)
+        debugEvent(vm, 'r', frame.closure, frame.at ? frame.at->line : frame.closure->proto->line);
+    return ok;
+}
+
+} // namespace
+
 bool callClosure(VM *vm, Closure *cl, int base, int nargs, Value &out)
 {
     bool room = fiberStackOk() ? spend(vm) : fail(vm, "stack overflow");
@@ -1424,15 +1474,8 @@ bool callClosure(VM *vm, Closure *cl, int base, int nargs, Value &out)
     Value keep(cl);
     if (!setupFrame(vm, cl, base, nargs))
         return false;
-    if (cl->proto->generator) {
-        if (!vm->debugHook.isNull())
-            debugEvent(vm, 'c', cl, cl->proto->line);
-        bool ok = makeGenerator(vm, cl, base, out);
-        stackPop(vm, vm->top - base);
-        if (!vm->debugHook.isNull())
-            debugEvent(vm, 'r', cl, cl->proto->line);
-        return ok;
-    }
+    if (cl->proto->generator)
+        return startGenerator(vm, cl, base, out);
     Frame frame;
     frame.prev = vm->frame;
     vm->frame = &frame;
@@ -1474,13 +1517,7 @@ bool callClosure(VM *vm, Closure *cl, int base, int nargs, Value &out)
                 }
                 continue;
             }
-            // anything but a script function runs with this frame still in place, and its errors are
-            // reported from here, as for an ordinary call
-            bool ok = callStack(vm, callee, tb + 1, targs, out);
-            if (!ok)
-                raised(vm);
-            for (; hooked > 0; hooked--)
-                debugEvent(vm, 'r', cl, frame.at ? frame.at->line : cl->proto->line);
+            bool ok = tailCallOther(vm, frame, callee, tb, targs, hooked, out);
             vm->frame = frame.prev;
             stackPop(vm, vm->top - base);
             return ok;
@@ -1563,10 +1600,13 @@ bool callNative(VM *vm, NativeClosure *nc, int base, int nargs, Value &out)
 
 } // namespace
 
-bool callStack(VM *vm, const Value &fn, int base, int nargs, Value &out)
+namespace {
+
+// Everything callable but a script function: kept out of line so that the frame of the common path,
+// which every script call nests, stays small.
+__attribute__((noinline)) bool callOther(VM *vm, const Value &fn, int base, int nargs, Value &out)
 {
     switch (fn.type()) {
-    case OT_CLOSURE: return callClosure(vm, fn.as<Closure>(), base, nargs, out);
     case OT_NATIVECLOSURE:
         if (!callNative(vm, fn.as<NativeClosure>(), base, nargs, out)) {
             // a failing native raises its error again in the caller
@@ -1584,8 +1624,6 @@ bool callStack(VM *vm, const Value &fn, int base, int nargs, Value &out)
             vm->stack[base] = inst;
             if (!callStack(vm, cls->constructor, base, nargs, r))
                 return false;
-        } else if (nargs > 1) {
-            return fail(vm, "wrong number of parameters");
         }
         out = inst;
         return true;
@@ -1617,6 +1655,16 @@ bool callStack(VM *vm, const Value &fn, int base, int nargs, Value &out)
     default: break;
     }
     return fail(vm, "attempt to call '%s'", typeName(fn.type()));
+}
+
+
+} // namespace
+
+bool callStack(VM *vm, const Value &fn, int base, int nargs, Value &out)
+{
+    if (fn.type() == OT_CLOSURE)
+        return callClosure(vm, fn.as<Closure>(), base, nargs, out);
+    return callOther(vm, fn, base, nargs, out);
 }
 
 bool call(VM *vm, const Value &fn, const Value &self, const Value *args, int nargs, Value &out)

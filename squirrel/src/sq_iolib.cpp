@@ -161,8 +161,7 @@ SQInteger stream_writen(VM *v)
     }
     default: return sq_throwerror(v, "invalid format");
     }
-    if (fwrite(buf, 1, size, h->fp) != size)
-        return sq_throwerror(v, "io error");
+    fwrite(buf, 1, size, h->fp);  // a short write (a file opened for reading) is not reported
     return 0;
 }
 
@@ -178,9 +177,8 @@ SQInteger stream_seek(VM *v)
     case 'e': whence = SEEK_END; break;
     default: return sq_throwerror(v, "invalid origin");
     }
-    if (fseek(h->fp, offset, whence) != 0)
-        return sq_throwerror(v, "seek failed");
-    return 0;
+    sq_pushinteger(v, fseek(h->fp, offset, whence) == 0 ? 0 : -1);
+    return 1;
 }
 
 SQInteger stream_tell(VM *v)
@@ -200,7 +198,9 @@ SQInteger stream_len(VM *v)
 SQInteger stream_eos(VM *v)
 {
     FILE_OR_FAIL(h);
-    sq_pushbool(v, ftell(h->fp) >= fileLength(h->fp));
+    if (ftell(h->fp) < fileLength(h->fp))
+        return 0;
+    sq_pushinteger(v, 1);
     return 1;
 }
 
@@ -215,7 +215,9 @@ SQInteger stream_flush(VM *v)
 
 SQInteger stream_close(VM *v)
 {
-    FILE_OR_FAIL(h);
+    FileHandle *h = handle(v);
+    if (!h)
+        return 0;  // already closed
     if (h->owns)
         fclose(h->fp);
     h->fp = nullptr;
@@ -342,7 +344,8 @@ SQInteger io_writeclosuretofile(VM *v)
     ok = fclose(fp) == 0 && ok;
     if (!ok)
         return sq_throwerror(v, "io error");
-    return 0;
+    sq_pushobject(v, arg(v, 2));
+    return 1;
 }
 
 struct Fn {

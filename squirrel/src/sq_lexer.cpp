@@ -22,7 +22,7 @@ const Keyword keywords[] = {
     {"case", TK_CASE}, {"default", TK_DEFAULT}, {"this", TK_THIS}, {"class", TK_CLASS},
     {"extends", TK_EXTENDS}, {"constructor", TK_CONSTRUCTOR}, {"instanceof", TK_INSTANCEOF},
     {"true", TK_TRUE}, {"false", TK_FALSE}, {"static", TK_STATIC}, {"enum", TK_ENUM}, {"const", TK_CONST},
-    {"__LINE__", TK_LINE}, {"__FILE__", TK_FILE}, {"rawcall", TK_RAWCALL},
+    {"__LINE__", TK_LINE}, {"__FILE__", TK_FILE},
 };
 
 bool isIdStart(int c) { return c == '_' || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
@@ -403,6 +403,11 @@ int Lexer::lex()
             }
             if (isIdStart(c))
                 return token = readIdentifier();
+            if ((c >= 0 && c < 32) || c == 127)
+            {
+                fail("unexpected character(control)");
+                return token = -1;
+            }
             // an unknown character is a token of its own; the parser rejects it in context
             next();
             return token = c;

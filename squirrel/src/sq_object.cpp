@@ -105,10 +105,41 @@ void track(SharedState *ss, Object *o)
 
 // strings
 
+namespace {
+
+constexpr size_t kBlockMin = 4096, kBlockMax = size_t(4) << 20;
+thread_local void *keptBlock = nullptr;  // storage a string's destructor handed to the cache
+
+size_t blockSize(size_t len) { return (sizeof(String) + len + 1 + kBlockMin - 1) & ~(kBlockMin - 1); }
+
+} // namespace
+
+SharedState::~SharedState()
+{
+    for (Block &b : stringBlocks)
+        ::operator delete(b.mem);
+}
+
+void String::operator delete(void *p)
+{
+    if (p == keptBlock)
+        keptBlock = nullptr;
+    else
+        ::operator delete(p);
+}
+
 String::~String()
 {
     if (!ss || ss->strings.empty())
         return;
+    size_t size = blockSize(size_t(len));
+    if (size >= kBlockMin * 2 && size <= kBlockMax) {
+        SharedState::Block &b = ss->stringBlocks[ss->nextBlock++ % 4];
+        ::operator delete(b.mem);
+        b.mem = this;
+        b.size = size;
+        keptBlock = this;
+    }
     ss->memUsed -= int64_t(sizeof(String)) + len + 1;
     String **p = &ss->strings[hash & (ss->strings.size() - 1)];
     while (*p && *p != this)
@@ -119,14 +150,44 @@ String::~String()
     }
 }
 
-String *newString(SharedState *ss, const char *s, size_t len)
+namespace {
+
+String *findString(SharedState *ss, uint32_t h, const char *s, size_t len)
 {
-    uint32_t h = hashBytes(s, len);
     if (ss->strings.empty())
         ss->strings.assign(256, nullptr);
     for (String *p = ss->strings[h & (ss->strings.size() - 1)]; p; p = p->chain)
         if (p->hash == h && size_t(p->len) == len && memcmp(p->c_str(), s, len) == 0)
             return p;
+    return nullptr;
+}
+
+String *allocString(SharedState *ss, size_t len)
+{
+    size_t size = blockSize(len);
+    void *mem = nullptr;
+    if (size >= kBlockMin * 2 && size <= kBlockMax) {
+        for (SharedState::Block &b : ss->stringBlocks) {
+            if (b.size == size) {
+                mem = b.mem;
+                b = SharedState::Block();
+                break;
+            }
+        }
+        if (!mem)
+            mem = ::operator new(size);
+    } else {
+        mem = ::operator new(sizeof(String) + len + 1);
+    }
+    auto *st = new (mem) String;
+    st->len = int32_t(len);
+    st->data()[len] = 0;
+    return st;
+}
+
+// Links a new string, its text in place, into the intern table.
+String *internNew(SharedState *ss, String *st, uint32_t h)
+{
     if (ss->stringCount >= ss->strings.size()) {
         std::vector<String *> grown(ss->strings.size() * 2, nullptr);
         for (String *head : ss->strings) {
@@ -140,19 +201,40 @@ String *newString(SharedState *ss, const char *s, size_t len)
         }
         ss->strings.swap(grown);
     }
-    void *mem = ::operator new(sizeof(String) + len + 1);
-    auto *st = new (mem) String;
     st->ss = ss;
     st->hash = h;
-    st->len = int32_t(len);
-    memcpy(st->data(), s, len);
-    st->data()[len] = 0;
-    ss->memUsed += int64_t(sizeof(String)) + int64_t(len) + 1;
+    ss->memUsed += int64_t(sizeof(String)) + int64_t(st->len) + 1;
     String *&bucket = ss->strings[h & (ss->strings.size() - 1)];
     st->chain = bucket;
     bucket = st;
     ss->stringCount++;
     return st;
+}
+
+} // namespace
+
+String *newString(SharedState *ss, const char *s, size_t len)
+{
+    uint32_t h = hashBytes(s, len);
+    if (String *found = findString(ss, h, s, len))
+        return found;
+    String *st = allocString(ss, len);
+    memcpy(st->data(), s, len);
+    return internNew(ss, st, h);
+}
+
+String *newString2(SharedState *ss, const char *a, size_t la, const char *b, size_t lb)
+{
+    // built in place: a long string is copied once, not into a buffer first
+    String *st = allocString(ss, la + lb);
+    memcpy(st->data(), a, la);
+    memcpy(st->data() + la, b, lb);
+    uint32_t h = hashBytes(st->c_str(), la + lb);
+    if (String *found = findString(ss, h, st->c_str(), la + lb)) {
+        delete st;  // never interned: not kept for reuse
+        return found;
+    }
+    return internNew(ss, st, h);
 }
 
 Value str(SharedState *ss, const char *s) { return Value(newString(ss, s, strlen(s))); }

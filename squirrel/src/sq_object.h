@@ -141,6 +141,13 @@ struct Value : SQObject {
 };
 
 // Identity as used by table keys and raw equality.
+inline uint32_t floatBits(float f)
+{
+    uint32_t u;
+    memcpy(&u, &f, sizeof u);
+    return u;
+}
+
 inline bool rawSame(const Value &a, const Value &b)
 {
     if (a._type != b._type)
@@ -148,7 +155,8 @@ inline bool rawSame(const Value &a, const Value &b)
     switch (a._type) {
     case OT_NULL: return true;
     case OT_INTEGER: return a._unVal.nInteger == b._unVal.nInteger;
-    case OT_FLOAT: return a._unVal.fFloat == b._unVal.fFloat;
+    // floats of one type are the same only bit for bit: 0.0 and -0.0 differ, NaN equals itself
+    case OT_FLOAT: return floatBits(a._unVal.fFloat) == floatBits(b._unVal.fFloat);
     case OT_BOOL: return a._unVal.bBool == b._unVal.bBool;
     default: return a._unVal.pRefCounted == b._unVal.pRefCounted;
     }
@@ -162,7 +170,7 @@ struct String : Object {
     const char *c_str() const { return reinterpret_cast<const char *>(this + 1); }
     String() : Object(OT_STRING) {}
     ~String() override;
-    static void operator delete(void *p) { ::operator delete(p); }
+    static void operator delete(void *p);
 };
 
 uint32_t hashValue(const Value &v);

@@ -8,9 +8,32 @@
 #include <cstdio>
 #include <sys/mman.h>
 
+namespace {
+
+// Value stacks of finished threads, kept mapped (and faulted in) for the next threads of that size.
+struct StackPool {
+    std::vector<std::pair<void *, size_t>> free;
+    ~StackPool()
+    {
+        for (auto &s : free)
+            munmap(s.first, s.second);
+    }
+};
+thread_local StackPool stackPool;
+
+} // namespace
+
 SQVM::SQVM(sq::SharedState *ss, int stackSize) : SQRefCounted(OT_THREAD), shared(ss), capacity(stackSize)
 {
     size_t bytes = sizeof(sq::Value) * size_t(stackSize);
+    auto &pool = stackPool.free;
+    for (size_t i = pool.size(); i-- > 0;) {
+        if (pool[i].second == bytes) {
+            stack = static_cast<sq::Value *>(pool[i].first);
+            pool.erase(pool.begin() + long(i));
+            return;
+        }
+    }
     void *m = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
     stack = m == MAP_FAILED ? nullptr : static_cast<sq::Value *>(m);
     if (!stack)
@@ -26,8 +49,13 @@ SQVM::~SQVM()
     }
     sq::fiberDestroy(fiber);
     sq::stackPop(this, top);
-    if (stack)
-        munmap(stack, sizeof(sq::Value) * size_t(capacity));
+    if (!stack)
+        return;
+    size_t bytes = sizeof(sq::Value) * size_t(capacity);
+    if (stackPool.free.size() < 16)
+        stackPool.free.emplace_back(stack, bytes);
+    else
+        munmap(stack, bytes);
 }
 
 namespace sq {
@@ -83,7 +111,12 @@ void raised(VM *vm)
     int savedDepth = vm->nativeDepth;
     if (handler.type() == OT_NATIVECLOSURE && vm->nativeDepth > kNativeNesting - 3)
         vm->nativeDepth = kNativeNesting - 3;  // room for the entry and the native itself
+    // a native handler reports a stack overflow too: it may use part of the safety margin
+    char *savedFloor = fiberFloor;
+    if (handler.type() == OT_NATIVECLOSURE && fiberFloor)
+        fiberFloor -= kFiberMargin / 2;
     call(vm, handler, vm->shared->root, &err, 1, out);
+    fiberFloor = savedFloor;
     vm->nativeDepth = savedDepth;
     vm->raiseError = savedRaise;
     vm->tryDepth = savedTries;
@@ -348,6 +381,19 @@ bool getMeta(VM *vm, const Value &obj, MetaMethod m, Value &out)
     }
 }
 
+// As with _get, a _set that throws null means "no such member".
+bool callSetMeta(VM *vm, const Value &obj, const Value &mm, const Value &key, const Value &val)
+{
+    Value saved = vm->lastError;
+    Value args[2] = {key, val}, r;
+    if (callMeta(vm, mm, obj, args, 2, r))
+        return true;
+    if (!vm->lastError.isNull())
+        return false;
+    vm->lastError = saved;
+    return missing(vm, key);
+}
+
 bool set(VM *vm, const Value &obj, const Value &key, const Value &val, const Value *root)
 {
     switch (obj.type()) {
@@ -368,10 +414,8 @@ bool set(VM *vm, const Value &obj, const Value &key, const Value &val, const Val
             }
         }
         Value mm;
-        if (getMeta(vm, obj, MT_SET, mm)) {
-            Value args[2] = {key, val}, r;
-            return callMeta(vm, mm, obj, args, 2, r);
-        }
+        if (getMeta(vm, obj, MT_SET, mm))
+            return callSetMeta(vm, obj, mm, key, val);
         break;
     }
     case OT_INSTANCE: {
@@ -382,15 +426,13 @@ bool set(VM *vm, const Value &obj, const Value &key, const Value &val, const Val
             return true;
         }
         Value mm;
-        if (getMeta(vm, obj, MT_SET, mm)) {
-            Value args[2] = {key, val}, r;
-            return callMeta(vm, mm, obj, args, 2, r);
-        }
+        if (getMeta(vm, obj, MT_SET, mm))
+            return callSetMeta(vm, obj, mm, key, val);
         break;
     }
     case OT_ARRAY: {
         if (!key.isNumber())
-            break;
+            return fail(vm, "indexing array with %s", typeName(key.type()));
         Array *a = obj.as<Array>();
         int i = key.toInt();
         if (i < 0 || size_t(i) >= a->items.size())
@@ -400,10 +442,8 @@ bool set(VM *vm, const Value &obj, const Value &key, const Value &val, const Val
     }
     case OT_USERDATA: {
         Value mm;
-        if (getMeta(vm, obj, MT_SET, mm)) {
-            Value args[2] = {key, val}, r;
-            return callMeta(vm, mm, obj, args, 2, r);
-        }
+        if (getMeta(vm, obj, MT_SET, mm))
+            return callSetMeta(vm, obj, mm, key, val);
         break;
     }
     case OT_CLASS:
@@ -418,9 +458,7 @@ bool set(VM *vm, const Value &obj, const Value &key, const Value &val, const Val
     case OT_THREAD:
     case OT_WEAKREF:
     case OT_USERPOINTER:
-        if (!root)
-            return fail(vm, "trying to set '%s'", typeName(obj.type()));
-        break;
+        return fail(vm, "trying to set '%s'", typeName(obj.type()));
     default: break;
     }
     if (root && root->type() == OT_TABLE) {
@@ -671,6 +709,16 @@ bool concat(VM *vm, const Value &a, const Value &b, Value &out)
             return true;
         }
     }
+    if (a.type() == OT_STRING && b.type() == OT_STRING) {
+        const String *x = a.as<String>(), *y = b.as<String>();
+        size_t n = size_t(x->len) + size_t(y->len);
+        if (n > (1u << 26))
+            return fail(vm, "string too long");
+        if (!spendBytes(vm, n))
+            return false;
+        out = Value(newString2(vm->shared, x->c_str(), size_t(x->len), y->c_str(), size_t(y->len)));
+        return true;
+    }
     // a local buffer: _tostring metamethods may concatenate while this one is being built
     std::string s;
     if (!appendText(vm, a, s) || !appendText(vm, b, s))
@@ -775,8 +823,11 @@ bool compare(VM *vm, const Value &a, const Value &b, int &r)
         if (a.type() == OT_INTEGER && b.type() == OT_INTEGER) {
             r = a.i() < b.i() ? -1 : a.i() > b.i() ? 1 : 0;
         } else {
+            // anything neither equal nor less is greater (NaN included); two floats are equal only
+            // bit for bit, an integer and a float by value
             float x = a.toFloat(), y = b.toFloat();
-            r = x < y ? -1 : x > y ? 1 : 0;
+            bool same = a.type() == b.type() ? floatBits(x) == floatBits(y) : x == y;
+            r = same ? 0 : x < y ? -1 : 1;
         }
         return true;
     }

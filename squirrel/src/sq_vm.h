@@ -27,6 +27,9 @@ enum MetaMethod {
     MT_DELSLOT, MT_CMP, MT_CALL, MT_CLONED, MT_NEXTI, MT_INHERITED, MT_NEWMEMBER, MT_COUNT
 };
 
+// Far above what any mapper script needs, low enough that a runaway script fails before the machine does.
+constexpr int64_t kDefaultMemLimit = int64_t(1) << 30;
+
 struct SharedState {
     std::vector<String *> strings;  // intern table buckets
     uint32_t stringCount = 0;
@@ -44,7 +47,16 @@ struct SharedState {
     SQUserPointer interruptData = nullptr;
     int64_t interruptEvery = 0;
     int64_t memUsed = 0;
-    int64_t memLimit = int64_t(128) << 20;  // bytes of script data before "not enough memory"
+    int64_t memLimit = kDefaultMemLimit;  // bytes of script data before "not enough memory"
+    // Storage of recently freed long strings, reused by the next ones of the same rounded size: a string
+    // grown step by step then neither returns memory to the system nor faults it back in every step.
+    struct Block {
+        void *mem = nullptr;
+        size_t size = 0;
+    };
+    Block stringBlocks[4];
+    unsigned nextBlock = 0;
+    ~SharedState();
 };
 
 
@@ -88,6 +100,8 @@ constexpr int kNativeNesting = 99;  // native calls and callbacks nested at once
 
 // strings
 String *newString(SharedState *ss, const char *s, size_t len);
+// The string of `a` followed by `b`.
+String *newString2(SharedState *ss, const char *a, size_t la, const char *b, size_t lb);
 inline Value str(SharedState *ss, const char *s, size_t len) { return Value(newString(ss, s, len)); }
 Value str(SharedState *ss, const char *s);
 Value str(SharedState *ss, const std::string &s);

@@ -5,6 +5,7 @@
 
 #include <cstdarg>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 namespace {
@@ -28,7 +29,7 @@ void callMain(HSQUIRRELVM vm)
     sq_pushstring(vm, "main", -1);
     if (SQ_SUCCEEDED(sq_get(vm, -2))) {
         SQObjectType type = sq_gettype(vm, -1);
-        if (type == OT_CLOSURE || type == OT_NATIVECLOSURE) {
+        if (type == OT_CLOSURE) {  // a native function named main is left alone
             sq_pushroottable(vm);
             if (SQ_FAILED(sq_call(vm, 1, SQFalse, SQTrue)))
                 printFunction(vm, "main failed\n");
@@ -41,11 +42,18 @@ void callMain(HSQUIRRELVM vm)
 
 int main(int argc, char **argv)
 {
+    unsigned long long memoryLimit = 0;
+    if (argc == 4 && strcmp(argv[1], "--memory-limit") == 0) {
+        memoryLimit = strtoull(argv[2], nullptr, 10) << 20;
+        argv += 2;
+        argc -= 2;
+    }
     if (argc != 2) {
-        fprintf(stderr, "usage: squirrel-run FILE.nut\n");
+        fprintf(stderr, "usage: squirrel-run [--memory-limit MIB] FILE.nut\n");
         return 2;
     }
     HSQUIRRELVM vm = sq_open(1024);
+    sq_setmemorylimit(vm, memoryLimit);
     sq_setprintfunc(vm, printFunction, printFunction);
     sq_pushroottable(vm);
     sqstd_seterrorhandlers(vm);

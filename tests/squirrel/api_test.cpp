@@ -202,6 +202,18 @@ TEST_F(SquirrelApi, StandardHandlersPrintTheReports)
     EXPECT_EQ(captured, "b.nut line = (1) column = (7) : error expression expected\n");
 }
 
+TEST_F(SquirrelApi, AnEscapingStackOverflowIsReportedLikeAnyError)
+{
+    sqstd_seterrorhandlers(vm);
+    EXPECT_FALSE(run("local q = 1;\nfunction down(n) { return 1 + down(n + 1); }\ndown(0);"));
+    EXPECT_EQ(captured.rfind("\nAN ERROR HAS OCCURED [stack overflow]\n\nCALLSTACK\n*FUNCTION [down()] test.nut line [2]\n", 0), 0u)
+        << captured.substr(0, 200);
+    EXPECT_NE(captured.find("*FUNCTION [main()] test.nut line [3]\n\nLOCALS\n[n] "), std::string::npos);
+    captured.clear();
+    EXPECT_TRUE(run("local r = 0; function d(n) { return 1 + d(n + 1); } try { d(0); } catch (e) { r = 1; }"));
+    EXPECT_EQ(captured, "");
+}
+
 TEST_F(SquirrelApi, StackOperationsKeepTheirCounts)
 {
     SQInteger base = sq_gettop(vm);
