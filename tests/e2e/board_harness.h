@@ -104,7 +104,8 @@ enum class Shape {
     // PRG: the lower half is blank (0xFF), a game placed at the end of a bigger
     // chip; CHR: its first 2 KiB are blank.
     BlankLowerHalf,
-    // The whole chip holds the game twice: the game is half the chip's size.
+    // The whole chip holds the game twice: the game is half the chip's size
+    // (CHR of 8 KiB, the smallest, stays whole).
     RepeatedHalves,
 };
 
@@ -127,6 +128,12 @@ inline const char* shape_name(Shape shape)
     return "?";
 }
 
+// The CHR of a RepeatedHalves image: half the chip, but never below 8 KiB.
+inline int repeated_chr_half(int chr_size)
+{
+    return chr_size >= 2 * kChrUnit ? chr_size / 2 : chr_size;
+}
+
 // game_image in one of the collectors' shapes. The bytes the boards' scripts
 // rely on (each bank's zero start and the table of bank numbers) stay as
 // game_image put them, so the shape never decides a bank switch.
@@ -135,13 +142,13 @@ inline QByteArray shaped_image(const GameImage& game, Shape shape, unsigned seed
     if (shape == Shape::RepeatedHalves) {
         GameImage half = game;
         half.prg_size /= 2;
-        half.chr_size /= 2;
+        half.chr_size = repeated_chr_half(game.chr_size);
         half.fixed_size = std::min(half.fixed_size, half.prg_size);
         const QByteArray small = game_image(half, seed);
         QByteArray image = game_image(game, seed).left(16);
         const QByteArray prg = small.mid(16, half.prg_size);
         const QByteArray chr = small.mid(16 + half.prg_size);
-        return image + prg + prg + chr + chr;
+        return image + prg + prg + chr + (half.chr_size == game.chr_size ? QByteArray() : chr);
     }
     const QByteArray original = game_image(game, seed);
     QByteArray image = original;

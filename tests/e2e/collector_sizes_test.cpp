@@ -24,8 +24,8 @@ std::string shape_case_name(const ::testing::TestParamInfo<ShapeCase>& info)
 }
 
 // The boards, each with the sizes a collector meets on it.
-const GameImage kNrom = {0, 32 * K, 8 * K};
-const GameImage kNromChrRam = {0, 32 * K, 0};
+const GameImage kNrom = {0, 32 * K, 8 * K, false, 32 * K};
+const GameImage kNromChrRam = {0, 32 * K, 0, false, 32 * K};
 const GameImage kMmc1 = {1, 256 * K, 128 * K, true, 16 * K};
 const GameImage kMmc1Chr8k = {1, 128 * K, 8 * K, false, 16 * K};
 const GameImage kMmc1ChrRam = {1, 256 * K, 0, true, 16 * K};
@@ -41,7 +41,7 @@ const GameImage kVrc7 = {85, 512 * K, 128 * K, false, 8 * K};
 const GameImage kVrc7Chr8k = {85, 256 * K, 8 * K, false, 8 * K};
 const GameImage kVrc7ChrRam = {85, 512 * K, 0, true, 8 * K};
 const GameImage kUxrom = {2, 128 * K, 0, false, 16 * K};
-const GameImage kCnrom = {3, 32 * K, 32 * K};
+const GameImage kCnrom = {3, 32 * K, 32 * K, false, 32 * K};
 
 const ShapeCase kShapeCases[] = {
     {"nrom", kNrom, Shape::Padded},
@@ -95,10 +95,11 @@ protected:
         const GameImage& game = GetParam().game;
         if (GetParam().shape != Shape::RepeatedHalves || choice == Choice::ChosenAndKept)
             return image;
+        const int chr = repeated_chr_half(game.chr_size);
         QByteArray once = image.left(16);
-        once[4] = static_cast<char>(image[4] / 2);
-        once[5] = static_cast<char>(image[5] / 2);
-        return once + image.mid(16, game.prg_size / 2) + image.mid(16 + game.prg_size, game.chr_size / 2);
+        once[4] = static_cast<char>(game.prg_size / 2 / kPrgUnit);
+        once[5] = static_cast<char>(chr / kChrUnit);
+        return once + image.mid(16, game.prg_size / 2) + image.mid(16 + game.prg_size, chr);
     }
 
     void expect_dumps(Choice choice)
@@ -144,8 +145,9 @@ protected:
             EXPECT_EQ(log.contains(QString("PRG repeats every %1 KiB: the chip holds %1 KiB").arg(game.prg_size / 2 / K)),
                       repeats)
                 << log.toStdString();
-            EXPECT_EQ(log.contains(QString("CHR repeats every %1 KiB: the chip holds %1 KiB").arg(game.chr_size / 2 / K)),
-                      repeats && game.chr_size > 0)
+            const int chr_half = repeated_chr_half(game.chr_size);
+            EXPECT_EQ(log.contains(QString("CHR repeats every %1 KiB: the chip holds %1 KiB").arg(chr_half / K)),
+                      repeats && chr_half != game.chr_size)
                 << log.toStdString();
             EXPECT_EQ(log.contains("The chosen size is kept, as asked."), repeats && choice == Choice::ChosenAndKept);
             EXPECT_TRUE(log.contains("Both reads are identical.")) << log.toStdString();
