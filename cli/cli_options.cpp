@@ -27,8 +27,9 @@ const std::array<CommandSpec, 8>& command_specs()
     static const std::array<CommandSpec, 8> specs = {{
         {"info", Command::Info, false, {"old-adapter", "device"}},
         {"dump", Command::Dump, true, kSettings + QStringList{"old-adapter", "device", "verify", "no-verify", "nes2",
-                                                                      "allow-blank", "keep-sizes", "details"}},
-        {"read-ram", Command::ReadRam, true, {"mapper", "ram", "auto", "old-adapter", "device", "allow-blank", "details"}},
+                                                                      "allow-blank", "keep-sizes", "force", "details"}},
+        {"read-ram", Command::ReadRam, true,
+         {"mapper", "ram", "auto", "old-adapter", "device", "allow-blank", "force", "details"}},
         {"write-ram", Command::WriteRam, true, {"mapper", "ram", "auto", "old-adapter", "device", "no-backup", "details"}},
         {"flash", Command::Flash, true, {"old-adapter", "device", "details"}},
         {"list-devices", Command::ListDevices, false, {"device"}},
@@ -140,6 +141,7 @@ ParseOutcome parse_command_line(const QStringList& arguments)
         {QStringLiteral("keep-sizes"),
          CommandLine::tr("dump: keep the PRG and CHR sizes given even where the data repeats at a smaller size "
                          "(by default the file gets the chip's size).")},
+        {QStringLiteral("force"), CommandLine::tr("dump, read-ram: replace FILE when it exists.")},
         {QStringLiteral("details"),
          CommandLine::tr("Also print the details the log leaves out: a mapper script's call stack and the lines of "
                          "the second read.")},
@@ -248,6 +250,7 @@ ParseOutcome parse_command_line(const QStringList& arguments)
     cli.nes2 = parser.isSet(QStringLiteral("nes2"));
     cli.allow_blank = parser.isSet(QStringLiteral("allow-blank"));
     cli.keep_sizes = parser.isSet(QStringLiteral("keep-sizes"));
+    cli.force = parser.isSet(QStringLiteral("force"));
     cli.details = parser.isSet(QStringLiteral("details"));
 
     ParseOutcome outcome;

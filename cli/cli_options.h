@@ -39,6 +39,8 @@ struct CliOptions {
     bool nes2 = false;
     bool allow_blank = false;
     bool keep_sizes = false;
+    // dump, read-ram: replace an existing output file.
+    bool force = false;
     bool details = false;
 };
 

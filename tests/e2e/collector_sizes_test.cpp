@@ -106,7 +106,7 @@ protected:
     {
         const ShapeCase& c = GetParam();
         const GameImage& game = c.game;
-        for (const unsigned seed : kSeeds) {
+        for (const unsigned seed : power_on_seeds()) {
             SCOPED_TRACE("seed " + std::to_string(seed));
             const QByteArray image = shaped_image(game, c.shape, seed * 7919 + game.mapper);
             ASSERT_TRUE(write_bytes(path("game.nes"), image));
@@ -119,6 +119,7 @@ protected:
                 arguments << "--prg" << size_word(game.prg_size) << "--chr" << size_word(game.chr_size);
             if (choice == Choice::ChosenAndKept)
                 arguments << "--keep-sizes";
+            QFile::remove(path("dump.nes"));
             const CliRun dump = cli(device, arguments << path("dump.nes"));
             ASSERT_EQ(dump.exit_code, 0) << dump.out.toStdString() << device.log();
             const QString& log = dump.out;
