@@ -630,19 +630,17 @@ bool JobRun::cut_to_chips(std::vector<std::uint8_t>& image)
     const auto chip_chr = static_cast<int>(repeat_period(chr, kChrUnit));
     const JobSettings& chosen = request_.settings;
     const bool measured = chosen.prg_size == kAutoSize || chosen.chr_size == kAutoSize;
-    const auto keep = [&](int chosen_size, int chip_size, const char* line) {
+    const auto keep = [&](int chosen_size, int chip_size, const QString& line) {
         if (chosen_size == kAutoSize || chip_size == chosen_size)
             return chip_size;
-        log(tr(line).arg(chip_size / kKiB));
+        log(line.arg(chip_size / kKiB));
         if (!request_.keep_chosen_sizes)
             return chip_size;
         log(tr("The chosen size is kept, as asked."));
         return chosen_size;
     };
-    const int prg_size = keep(chosen.prg_size, chip_prg,
-                              QT_TRANSLATE_NOOP("FamicomThread", "PRG repeats every %1 KiB: the chip holds %1 KiB"));
-    const int chr_size = keep(chosen.chr_size, chip_chr,
-                              QT_TRANSLATE_NOOP("FamicomThread", "CHR repeats every %1 KiB: the chip holds %1 KiB"));
+    const int prg_size = keep(chosen.prg_size, chip_prg, tr("PRG repeats every %1 KiB: the chip holds %1 KiB"));
+    const int chr_size = keep(chosen.chr_size, chip_chr, tr("CHR repeats every %1 KiB: the chip holds %1 KiB"));
     if (measured)
         log(tr("Measured sizes: PRG %1 K, CHR %2 K.").arg(prg_size / kKiB).arg(chr_size / kKiB));
     if (prg_size == read_prg && chr_size == read_chr)
