@@ -14,6 +14,8 @@ const QString kDeviceOption = QStringLiteral("--device");
 
 }  // namespace
 
+void keep_heap_small() {}
+
 QString catalogue_path(const QLocale& locale, const QString& appDir)
 {
     switch (locale.language()) {

@@ -179,15 +179,22 @@ void JobRun::forward(const QString& text)
         emit job_.details(text);
         return;
     }
-    if (const QString error = error_of(text); !error.isEmpty())
+    // The log says the reason once, in its own words; the interpreter's
+    // report around it goes to the details with the call stack.
+    const QString error = error_of(text);
+    if (!error.isEmpty()) {
         last_error_ = error;
-    last_line_ = text.trimmed();
-    if (lines_ == Lines::Held) {
-        held_ << text;
         emit job_.details(text);
+    }
+    const QString shown = error.isEmpty() ? text : error;
+    last_line_ = shown.trimmed();
+    if (lines_ == Lines::Held) {
+        held_ << shown;
+        if (error.isEmpty())
+            emit job_.details(text);
         return;
     }
-    emit job_.log(text);
+    emit job_.log(shown);
 }
 
 // One run of the worker. Held lines (a second read, a read-back) go to the
@@ -223,7 +230,12 @@ bool JobRun::pass_failed()
         }
         return fail(tr("Cancelled."));
     }
-    reason_ = !last_error_.isEmpty() ? last_error_ : last_line_;
+    // A device that stopped answering is the reason, whatever the script
+    // made of the missing bytes.
+    if (worker_.device_fault)
+        reason_ = tr("The device failed a request; the operation is incomplete.");
+    else
+        reason_ = !last_error_.isEmpty() ? last_error_ : last_line_;
     return false;
 }
 
@@ -476,9 +488,10 @@ bool JobRun::write_ram()
                     .arg(difference.first, 4, 16, QLatin1Char('0')));
             return fail(tr("No faithful backup could be made. Nothing was written."));
         }
-        backup_ = store_backup(request_.file_path, bytes_of(before));
+        const QString& named = request_.backup_as.isEmpty() ? request_.file_path : request_.backup_as;
+        backup_ = store_backup(named, bytes_of(before), request_.backup_stamp);
         if (backup_.isEmpty())
-            return fail(tr("The backup could not be stored beside %1. Nothing was written.").arg(request_.file_path));
+            return fail(tr("The backup could not be stored beside %1. Nothing was written.").arg(named));
         log(tr("Backup of the earlier save memory: %1").arg(backup_));
     }
 

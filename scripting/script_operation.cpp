@@ -113,8 +113,10 @@ bool has_entry_point(HSQUIRRELVM vm, const SQChar* name)
 // flash chip answered, an image too large for the chip) or a device that
 // failed a request ends the job before anything is waited for: nothing
 // would ever read erased.
+// The start line follows the entry point: an erase the script refused
+// never started.
 bool erase_phase(HSQUIRRELVM vm, FamicomThread* worker, const SQChar* name, std::int32_t size,
-                 DeviceOps::ReadFn DeviceOps::*entry, std::int32_t address)
+                 DeviceOps::ReadFn DeviceOps::*entry, std::int32_t address, const char* start_line)
 {
     const bool present = has_entry_point(vm, name);
     const int started = call_entry_point(vm, name, worker, {size, size});
@@ -123,6 +125,7 @@ bool erase_phase(HSQUIRRELVM vm, FamicomThread* worker, const SQChar* name, std:
             phase_line(worker, QT_TRANSLATE_NOOP("QObject", "The erase did not start; nothing more was done."));
         return false;
     }
+    phase_line(worker, start_line);
     switch (wait_for_erase(worker, entry, address)) {
     case EraseWait::Erased:
         return true;
@@ -135,17 +138,26 @@ bool erase_phase(HSQUIRRELVM vm, FamicomThread* worker, const SQChar* name, std:
     return false;
 }
 
+// A cancelled phase did not finish and says nothing more; the phases after
+// it do not run.
+bool finished(FamicomThread* worker, const char* finish_line)
+{
+    if (worker->cancelled)
+        return false;
+    phase_line(worker, finish_line);
+    return true;
+}
+
 int dump_phases(HSQUIRRELVM vm, FamicomThread* worker)
 {
     const auto crc = static_cast<std::int32_t>(worker->prg_crc);
     phase_line(worker, QT_TRANSLATE_NOOP("QObject", "Start dump PRG..."));
     int result = call_entry_point(vm, _SC("cpu_dump"), worker, {worker->prg_size, crc});
-    phase_line(worker, QT_TRANSLATE_NOOP("QObject", "Dump PRG finish."));
-    if (worker->chr_size == 0)
+    if (!finished(worker, QT_TRANSLATE_NOOP("QObject", "Dump PRG finish.")) || worker->chr_size == 0)
         return result;
     phase_line(worker, QT_TRANSLATE_NOOP("QObject", "Start dump CHR..."));
     result = call_entry_point(vm, _SC("ppu_dump"), worker, {worker->chr_size, crc});
-    phase_line(worker, QT_TRANSLATE_NOOP("QObject", "Dump CHR finish."));
+    finished(worker, QT_TRANSLATE_NOOP("QObject", "Dump CHR finish."));
     return result;
 }
 
@@ -153,27 +165,25 @@ int dump_phases(HSQUIRRELVM vm, FamicomThread* worker)
 int flash_phases(HSQUIRRELVM vm, FamicomThread* worker)
 {
     const bool has_chr = worker->chr_size != 0;
-    phase_line(worker, QT_TRANSLATE_NOOP("QObject", "Start erase PRG..."));
-    if (!erase_phase(vm, worker, _SC("cpu_erase"), worker->prg_size, &DeviceOps::dev_cpu_read, kPrgErasedAddress))
+    if (!erase_phase(vm, worker, _SC("cpu_erase"), worker->prg_size, &DeviceOps::dev_cpu_read, kPrgErasedAddress,
+                     QT_TRANSLATE_NOOP("QObject", "Start erase PRG...")))
         return -1;
     phase_line(worker, QT_TRANSLATE_NOOP("QObject", "Erase PRG finish."));
 
     if (has_chr) {
-        phase_line(worker, QT_TRANSLATE_NOOP("QObject", "Start erase CHR..."));
         if (!erase_phase(vm, worker, _SC("ppu_erase"), worker->chr_size, &DeviceOps::dev_ppu_read,
-                         kChrErasedAddress))
+                         kChrErasedAddress, QT_TRANSLATE_NOOP("QObject", "Start erase CHR...")))
             return -1;
         phase_line(worker, QT_TRANSLATE_NOOP("QObject", "Erase CHR finish."));
     }
 
     phase_line(worker, QT_TRANSLATE_NOOP("QObject", "Start flash PRG..."));
     int result = call_entry_point(vm, _SC("cpu_flash"), worker, {worker->prg_size, worker->prg_size});
-    phase_line(worker, QT_TRANSLATE_NOOP("QObject", "Flash PRG finish."));
-    if (!has_chr)
+    if (!finished(worker, QT_TRANSLATE_NOOP("QObject", "Flash PRG finish.")) || !has_chr)
         return result;
     phase_line(worker, QT_TRANSLATE_NOOP("QObject", "Start flash CHR..."));
     result = call_entry_point(vm, _SC("ppu_flash"), worker, {worker->chr_size, worker->chr_size});
-    phase_line(worker, QT_TRANSLATE_NOOP("QObject", "Flash CHR finish."));
+    finished(worker, QT_TRANSLATE_NOOP("QObject", "Flash CHR finish."));
     return result;
 }
 
@@ -181,7 +191,7 @@ int ram_phases(HSQUIRRELVM vm, FamicomThread* worker, const char* start_line, co
 {
     phase_line(worker, start_line);
     const int result = call_entry_point(vm, _SC("ram_dump"), worker, {worker->prg_size, worker->prg_size});
-    phase_line(worker, finish_line);
+    finished(worker, finish_line);
     return result;
 }
 

@@ -87,8 +87,7 @@ bool ChrPreview::show_image_file(const QString& path)
     const QByteArray image = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     tileImage = chr_tiles_image(chr_of_image(image));
     if (tileImage.isNull()) {
-        picture->clear();
-        setVisible(false);
+        clear_image();
         return false;
     }
     picture->setPixmap(QPixmap::fromImage(tileImage.scaled(tileImage.size() * kScale)));
@@ -97,6 +96,14 @@ bool ChrPreview::show_image_file(const QString& path)
     verticalScrollBar()->setValue(0);
     setVisible(true);
     return true;
+}
+
+void ChrPreview::clear_image()
+{
+    // The whole picture goes: a large one is most of the window's memory.
+    tileImage = QImage();
+    picture->clear();
+    setVisible(false);
 }
 
 }  // namespace ziriri

@@ -31,6 +31,8 @@ public:
     // Shows the tiles of the image file; hides the preview when it has no
     // CHR ROM. Returns whether tiles are shown.
     bool show_image_file(const QString& path);
+    // Hides the preview and lets its picture go.
+    void clear_image();
     const QImage& tiles() const { return tileImage; }
 
 private:

@@ -45,6 +45,10 @@ TEST(ScriptMessage, FillsPlaceholdersInOnePass)
 
 TEST(ScriptMessage, FollowsTheInstalledCatalogue)
 {
+    int argc = 1;
+    char name[] = "script_messages_test";
+    char* argv[] = {name, nullptr};
+    QCoreApplication application(argc, argv);
     OneMessage catalogue;
     QCoreApplication::installTranslator(&catalogue);
     const QString shown = script_message("no %1 flash chip answered", {"PRG"});
