@@ -6,6 +6,8 @@
 #include <QRegularExpression>
 #include <QSaveFile>
 
+#include <malloc.h>
+
 #include <algorithm>
 #include <array>
 #include <functional>
@@ -639,15 +641,23 @@ void VerifiedJob::cancel()
 
 bool VerifiedJob::run(const JobRequest& request)
 {
-    JobRun job_run(*this, *worker_, request, cancel_requested_);
-    const bool ok = job_run.run();
-    backup_path_ = job_run.backup();
+    bool ok = false;
+    QString reason;
+    {
+        JobRun job_run(*this, *worker_, request, cancel_requested_);
+        ok = job_run.run();
+        backup_path_ = job_run.backup();
+        reason = job_run.reason();
+    }
+    // The run's reads and copies are freed; their pages go back to the
+    // system instead of staying with a program that may idle for hours.
+    malloc_trim(0);
     if (request.operation == DumpRom)
         dump_window_signature_ = worker_->dump_window_signature;
     emit progress(1, 1);
     // Idle before the verdict goes out, so a receiver may start the next job.
     running_ = false;
-    emit done(ok, ok ? QString() : job_run.reason());
+    emit done(ok, ok ? QString() : reason);
     return ok;
 }
 

@@ -6,9 +6,9 @@
 #include <QImage>
 #include <QScrollArea>
 
-class QLabel;
-
 namespace ziriri {
+
+class TilePicture;
 
 inline constexpr int kTileSize = 8;
 inline constexpr int kTileBytes = 16;
@@ -36,7 +36,7 @@ public:
     const QImage& tiles() const { return tileImage; }
 
 private:
-    QLabel* picture;
+    TilePicture* picture;
     QImage tileImage;
 };
 
