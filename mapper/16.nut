@@ -141,9 +141,9 @@ function chr_size(d)
 const SCL = 0x20;
 const SDA = 0x40;
 const RELEASE = 0x80;
-// SDA is read at $7000: where nothing drives bit 4 (no EEPROM on the board),
-// the open bus there is the address's high byte, $70, whose bit 4 is set, so
-// an absent chip never seems to acknowledge; at $6000 it would.
+// SDA is read on bit 4 at $6000-$7FFF. Where no chip drives it, the reader's
+// bus may answer anything, so eeprom_answers() checks first that the line
+// shows both levels a chip gives it.
 const EEPROM_DATA = 0x7000;
 const SDA_BIT = 0x10;
 const WRITE_PAGE = 4;
@@ -225,6 +225,27 @@ function receive_byte(d, acknowledge)
     return value;
 }
 
+// Released and idle, SDA is high (the chip lets go of it); the chip pulls it
+// low to acknowledge its address. An undriven line does not show both, trial
+// after trial. The address is written without data, which writes nothing.
+const PRESENCE_TRIALS = 8;
+
+function eeprom_answers(d)
+{
+    for (local trial = 0; trial < PRESENCE_TRIALS; trial++) {
+        stop();
+        level(RELEASE);
+        if (!sda(d))
+            return false;
+        local acknowledged = address_chip(d, 0, false);
+        stop();
+        send_levels(d);
+        if (!acknowledged)
+            return false;
+    }
+    return true;
+}
+
 function no_answer()
 {
     return tr("the %1 EEPROM does not answer: this board has no serial EEPROM, or the save size is wrong", EEPROM_NAME);
@@ -292,6 +313,8 @@ function ram_dump(d, size, unused)
         throw tr("the save of this board is a %1-byte %2 EEPROM: choose that RAM size", EEPROM_SIZE, EEPROM_NAME);
     if (register_base(d) != LZ93D50_REGISTERS)
         throw tr("this board has the FCG-1/2 chip, which has no save memory");
+    if (!eeprom_answers(d))
+        throw no_answer();
     if ("ram_store" in getroottable())
         read_eeprom(d);
     else

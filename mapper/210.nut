@@ -61,14 +61,24 @@ function ppu_dump(d, size, crc)
     }
 }
 
-// Where no RAM answers, each byte read is the high byte of its address,
-// left on the bus by the CPU.
-function ram_answers(d, start)
+// Whether RAM answers at address: two patterns, each the other's complement,
+// written and read back, then the old bytes written again. Whatever an
+// undriven bus returns, it cannot hold both.
+const PROBE_LENGTH = 4;
+
+function ram_answers(d, address)
 {
-    foreach (i, byte in cpu_peek(d, start, 0x100))
-        if (byte != ((start + i) >> 8))
-            return true;
-    return false;
+    local kept = cpu_peek(d, address, PROBE_LENGTH);
+    local answers = true;
+    foreach (pattern in [[0x5A, 0xC3, 0x0F, 0x96], [0xA5, 0x3C, 0xF0, 0x69]]) {
+        cpu_write(d, address, pattern[0], address + 1, pattern[1], address + 2, pattern[2], address + 3, pattern[3]);
+        local seen = cpu_peek(d, address, PROBE_LENGTH);
+        foreach (i, byte in pattern)
+            if (seen[i] != byte)
+                answers = false;
+    }
+    cpu_write(d, address, kept[0], address + 1, kept[1], address + 2, kept[2], address + 3, kept[3]);
+    return answers;
 }
 
 // The same call reads or writes the RAM, whichever the job is. Only the

@@ -96,39 +96,47 @@ function ppu_dump(d, size, crc)
 
 // The MMC6 enables its RAM with bank select bit 5 and then takes $A001 as
 // read and write enables for the two 512-byte halves of $7000-$73FF (bit 7
-// read and bit 6 write for the upper half, bits 5 and 4 for the lower); a
-// half that is not readable reads 0 while the other one is. To the MMC3,
-// $A001 = $20 means "RAM off" and $7200 reads open bus, never 0: so with only
-// the lower half readable, zeros at $7200 tell an MMC6, and zeros at $7000
-// with only the upper half readable confirm it. Nothing is written while the
-// chip is told apart.
+// read and bit 6 write for the upper half, bits 5 and 4 for the lower); it has
+// nothing at $6000-$6FFF (nesdev wiki, MMC6: registers). To the MMC3, $A001 =
+// $F0 means "RAM on, writes refused" (MMC3: PRG RAM protect). So a pattern
+// that $7000 takes with $A001 = $F0 tells an MMC6; failing that, one that
+// $6000 takes with $A001 = $80 tells an MMC3 with its RAM. Each pattern is
+// written twice, the second time inverted, and the old bytes are put back:
+// whatever an undriven or write-protected bus shows, it cannot hold both.
 const MMC6_RAM_ON = 0x20;
-const MMC6_LOW_READ = 0x20;
-const MMC6_HIGH_READ = 0x80;
 const MMC6_READ_WRITE = 0xF0;
 const MMC6_RAM_WINDOW = 0x7000;
-const MMC6_HALF = 0x200;
 const MMC6_RAM_SIZE = 0x400;
-const MMC6_PROBE = 0x40;
+const PROBE_LENGTH = 4;
 
-function all_zero(bytes)
+function ram_answers(d, address)
 {
-    foreach (byte in bytes)
-        if (byte != 0)
-            return false;
-    return true;
+    local kept = cpu_peek(d, address, PROBE_LENGTH);
+    local answers = true;
+    foreach (pattern in [[0x5A, 0xC3, 0x0F, 0x96], [0xA5, 0x3C, 0xF0, 0x69]]) {
+        cpu_write(d, address, pattern[0], address + 1, pattern[1], address + 2, pattern[2], address + 3, pattern[3]);
+        local seen = cpu_peek(d, address, PROBE_LENGTH);
+        foreach (i, byte in pattern)
+            if (seen[i] != byte)
+                answers = false;
+    }
+    cpu_write(d, address, kept[0], address + 1, kept[1], address + 2, kept[2], address + 3, kept[3]);
+    return answers;
 }
 
 function is_mmc6(d)
 {
-    cpu_write(d, REG_BANK_SELECT, MMC6_RAM_ON, REG_RAM_PROTECT, MMC6_LOW_READ);
-    local high_hidden = all_zero(cpu_peek(d, MMC6_RAM_WINDOW + MMC6_HALF, MMC6_PROBE));
-    cpu_write(d, REG_RAM_PROTECT, MMC6_HIGH_READ);
-    local low_hidden = all_zero(cpu_peek(d, MMC6_RAM_WINDOW, MMC6_PROBE));
+    cpu_write(d, REG_BANK_SELECT, MMC6_RAM_ON, REG_RAM_PROTECT, MMC6_READ_WRITE);
+    local mmc6 = ram_answers(d, MMC6_RAM_WINDOW);
     cpu_write(d, REG_RAM_PROTECT, RAM_DISABLE, REG_BANK_SELECT, R0);
-    if (high_hidden && !low_hidden)
+    if (mmc6)
+        return true;
+    cpu_write(d, REG_RAM_PROTECT, RAM_ENABLE);
+    local mmc3 = ram_answers(d, RAM_WINDOW);
+    cpu_write(d, REG_RAM_PROTECT, RAM_DISABLE);
+    if (!mmc3)
         throw tr("the save RAM answers neither as an MMC3's nor as an MMC6's; check the cartridge's contacts");
-    return high_hidden;
+    return false;
 }
 
 // The same call reads or writes the RAM, whichever the job is.

@@ -191,5 +191,13 @@
         <source>this is an MMC6 board (HKROM): its save RAM is the 1 KiB inside the chip, choose 1K</source>
         <translation>这是 MMC6 板（HKROM）：其存档 RAM 是芯片内的 1 KiB，请选择 1K</translation>
     </message>
+    <message>
+        <source>the save RAM does not answer: this cartridge has none, or it is not an MMC1 board</source>
+        <translation>存档 RAM 没有响应: 此卡带没有 RAM，或者不是 MMC1 板</translation>
+    </message>
+    <message>
+        <source>the CHR ROM cannot be told from the empty bus with the values the ROM lets through: this cartridge cannot be dumped safely</source>
+        <translation>用 ROM 允许通过的值无法区分 CHR ROM 与空总线: 此卡带无法安全读取</translation>
+    </message>
 </context>
 </TS>

@@ -191,5 +191,13 @@
         <source>this is an MMC6 board (HKROM): its save RAM is the 1 KiB inside the chip, choose 1K</source>
         <translation>これは MMC6 ボード (HKROM) です: セーブ RAM はチップ内の 1 KiB です。1K を選んでください</translation>
     </message>
+    <message>
+        <source>the save RAM does not answer: this cartridge has none, or it is not an MMC1 board</source>
+        <translation>セーブ RAM が応答しません: このカートリッジには RAM がないか、MMC1 ボードではありません</translation>
+    </message>
+    <message>
+        <source>the CHR ROM cannot be told from the empty bus with the values the ROM lets through: this cartridge cannot be dumped safely</source>
+        <translation>ROM が通す値では CHR ROM と空のバスを区別できません: このカートリッジは安全に吸い出せません</translation>
+    </message>
 </context>
 </TS>

@@ -45,10 +45,11 @@ TEST(ScriptMessage, FillsPlaceholdersInOnePass)
 
 TEST(ScriptMessage, FollowsTheInstalledCatalogue)
 {
+    // Translators are only consulted once an application object exists.
     int argc = 1;
-    char name[] = "script_messages_test";
+    char name[] = "scripting_tests";
     char* argv[] = {name, nullptr};
-    QCoreApplication application(argc, argv);
+    QCoreApplication app(argc, argv);
     OneMessage catalogue;
     QCoreApplication::installTranslator(&catalogue);
     const QString shown = script_message("no %1 flash chip answered", {"PRG"});
