@@ -88,6 +88,12 @@ bool FamicomThread::measure_auto_sizes()
 {
     emit log(worker_text(QT_TRANSLATE_NOOP("FamicomThread", "Measuring the PRG and CHR sizes on the cartridge...")));
     const MeasuredSizes measured = measure_sizes(this);
+    // A measurement the user cancelled failed for no fault of the script
+    // or the device: the job says it was cancelled.
+    if (!measured.ok && cancel_flag.load(std::memory_order_relaxed) == 1) {
+        cancelled = true;
+        return false;
+    }
     if (!measured.ok) {
         emit log(worker_text(QT_TRANSLATE_NOOP(
             "FamicomThread", "The sizes could not be measured: the mapper script cannot measure its board, or the "

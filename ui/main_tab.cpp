@@ -406,7 +406,7 @@ void MainTab::job_done(bool ok, const QString& message)
     if (!ok && message == QCoreApplication::translate("FamicomThread", "Can not open FC Ziriri."))
         for (const QString& line : no_device_hint())
             info(line);
-    print_error(ok ? 1 : 0, ok ? message : QString());
+    show_verdict(ok ? 1 : 0, ok ? message : QString());
     if (!ok && !message.isEmpty())
         progressBar->show_view({1, 0, QCoreApplication::translate("MainTab", "Failed: %1").arg(message.trimmed())});
     // The tiles beside the log would pass for the result of this run.
@@ -432,7 +432,12 @@ void MainTab::setEnabledButtons(bool stan)
     cancelButton->setEnabled(!stan);
 }
 
-void MainTab::print_error(int err, const QString& unchecked)
+void MainTab::print_error(int err)
+{
+    show_verdict(err, QString());
+}
+
+void MainTab::show_verdict(int err, const QString& unchecked)
 {
     if (err == 0)
         info(QCoreApplication::translate("MainTab", ">Operation failure."));

@@ -67,8 +67,7 @@ public slots:
     void info(const QString& text);
     void setProgress(int ile, int max);
     void setEnabledButtons(bool stan);
-    // unchecked: what a success left unchecked, shown in its verdict line.
-    void print_error(int err, const QString& unchecked = {});
+    void print_error(int err);
 
 protected:
     // The dialogs open at dialogStartPath(); tests answer them instead.
@@ -126,6 +125,8 @@ private:
     bool mapper_from_header(const QString& filePath);
     bool prepare_job(const QString& filePath);
     void start_job(OperationKind operation, const QString& startLine, const QString& filePath);
+    // unchecked: what a success left unchecked, shown in its verdict line.
+    void show_verdict(int err, const QString& unchecked);
     void idle_progress();
     void show_progress();
 

@@ -128,8 +128,9 @@ TEST(ScriptPhases, AFailedPhaseEndsTheSequence)
     } cases[] = {
         {"cpu_dump raises", DumpRom, "function cpu_dump(d, a, b) { throw \"broken bank\" }\n",
          {"Start dump PRG..."}, {}},
+        // A refused erase never started: no start line.
         {"cpu_erase raises", FlashRom, "function cpu_erase(d, a, b) { throw \"no chip\" }\nfunction cpu_flash(d, a, b) {}\n",
-         {"Start erase PRG..."}, {}},
+         {}, {}},
         {"cpu_flash raises", FlashRom,
          "function cpu_erase(d, a, b) {}\nfunction cpu_flash(d, a, b) { throw \"broken\" }\n",
          {"Start erase PRG...", "Start erase CHR...", "Start flash PRG..."}, {"Erase PRG finish.", "Erase CHR finish."}},
