@@ -8,9 +8,11 @@
 #include "app/startup.h"
 #include "app/tab_dialog.h"
 #include "device/device_link.h"
+#include "ui/file_choice.h"
 
 int main(int argc, char* argv[])
 {
+    ziriri::keep_heap_small();
     QApplication application(argc, argv);
     ziriri::keep_file_name_bytes();
     QApplication::setStyle(QStringLiteral("fusion"));
@@ -25,6 +27,7 @@ int main(int argc, char* argv[])
     ziriri::install_toolkit_catalogue(application, toolkitTranslator, QLocale());
 
     ziriri::TabDialog dialog(commandLine.fileName);
+    dialog.restoreState(ziriri::FolderMemory().store());
     dialog.show();
     return application.exec();
 }

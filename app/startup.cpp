@@ -6,13 +6,24 @@
 #include <QLocale>
 #include <QTranslator>
 
+#include <malloc.h>
+
 namespace ziriri {
 
 namespace {
 
 const QString kDeviceOption = QStringLiteral("--device");
+// Allocations from this size on get pages of their own, given back on free.
+constexpr int kMmapThreshold = 128 * 1024;
 
 }  // namespace
+
+void keep_heap_small()
+{
+    // A fixed threshold: glibc would otherwise raise it to the size of each
+    // buffer freed, and every later dump's buffers would stay in the heap.
+    mallopt(M_MMAP_THRESHOLD, kMmapThreshold);
+}
 
 QString catalogue_path(const QLocale& locale, const QString& appDir)
 {

@@ -30,6 +30,10 @@ QString toolkit_catalogue_name(const QLocale& locale);
 bool install_toolkit_catalogue(QCoreApplication& application, QTranslator& translator, const QLocale& locale,
                                const QString& dir = QString());
 
+// Large buffers (a dump, its second read) go back to the system when freed
+// instead of staying in the heap for good; called before anything allocates.
+void keep_heap_small();
+
 struct WindowArguments {
     QString device;    // --device PATH, empty when absent
     QString fileName;  // first other argument after the program name, else "."

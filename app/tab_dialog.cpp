@@ -3,7 +3,11 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QKeyEvent>
+#include <QGuiApplication>
 #include <QMessageBox>
+#include <QScreen>
+#include <QScrollArea>
+#include <QSettings>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -13,6 +17,24 @@
 
 namespace ziriri {
 
+namespace {
+
+// The most of the screen a first window takes.
+constexpr int kScreenShare = 90;
+
+// On a small screen (or at a large scale factor) a page scrolls instead of
+// pushing the window past the screen's edge.
+QScrollArea* scrolled(QWidget* page)
+{
+    auto* area = new QScrollArea;
+    area->setWidget(page);
+    area->setWidgetResizable(true);
+    area->setFrameShape(QFrame::NoFrame);
+    return area;
+}
+
+}  // namespace
+
 TabDialog::TabDialog(const QString& fileName, QWidget* parent) : TabDialog(fileName, new MainTab, parent) {}
 
 TabDialog::TabDialog(const QString& fileName, MainTab* operationsPage, QWidget* parent) : QDialog(parent)
@@ -20,21 +42,51 @@ TabDialog::TabDialog(const QString& fileName, MainTab* operationsPage, QWidget* 
     setWindowTitle(QCoreApplication::translate("TabDialog", "ZI Dideri 3.0 build - ") + QStringLiteral(__DATE__));
     const QFileInfo fileInfo(fileName);
 
+    page = operationsPage;
     tabWidget = new QTabWidget;
-    tabWidget->addTab(operationsPage, QCoreApplication::translate("TabDialog", "FC"));
-    tabWidget->addTab(new FirmwareUpdateTab, QCoreApplication::translate("TabDialog", "Update"));
-    tabWidget->addTab(new TabAbout(fileInfo), QCoreApplication::translate("TabDialog", "About"));
+    tabWidget->addTab(scrolled(operationsPage), QCoreApplication::translate("TabDialog", "FC"));
+    tabWidget->addTab(scrolled(new FirmwareUpdateTab), QCoreApplication::translate("TabDialog", "Update"));
+    tabWidget->addTab(scrolled(new TabAbout(fileInfo)), QCoreApplication::translate("TabDialog", "About"));
 
     auto* mainLayout = new QVBoxLayout;
     mainLayout->addWidget(tabWidget);
     setLayout(mainLayout);
+    fitScreen();
+}
+
+// The page's whole size when the screen has room, else the room there is.
+void TabDialog::fitScreen()
+{
+    // What the scroll area around the page holds back of the page's own size.
+    const QSize heldBack = (page->sizeHint() - tabWidget->widget(0)->sizeHint()).expandedTo(QSize(0, 0));
+    QSize wanted = sizeHint() + heldBack;
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        wanted = wanted.boundedTo(screen->availableGeometry().size() * kScreenShare / 100);
+    resize(wanted);
+}
+
+void TabDialog::restoreState(const QString& store)
+{
+    stateStore = store;
+    const QSettings state(store, QSettings::IniFormat);
+    restoreGeometry(state.value(QStringLiteral("window/geometry")).toByteArray());
+    page->restoreState(state);
+}
+
+void TabDialog::done(int result)
+{
+    if (!stateStore.isEmpty()) {
+        QSettings state(stateStore, QSettings::IniFormat);
+        state.setValue(QStringLiteral("window/geometry"), saveGeometry());
+        page->saveState(state);
+    }
+    QDialog::done(result);
 }
 
 void TabDialog::reject()
 {
     if (closing)
         return;
-    MainTab* page = operationsPage();
     if (page->busy()) {
         if (!confirmCloseDuringRun())
             return;
@@ -51,7 +103,7 @@ bool TabDialog::confirmCloseDuringRun()
         this, QCoreApplication::translate("TabDialog", "Operation in progress"),
         QCoreApplication::translate("TabDialog",
                                     "A cartridge operation is still running.\n"
-                                    "Close the window as soon as it has ended?"),
+                                    "Cancel it and close the window once it has stopped?"),
         QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
     return answer == QMessageBox::Yes;
 }
@@ -63,11 +115,6 @@ void TabDialog::keyPressEvent(QKeyEvent* event)
         return;
     }
     QDialog::keyPressEvent(event);
-}
-
-MainTab* TabDialog::operationsPage() const
-{
-    return static_cast<MainTab*>(tabWidget->widget(0));
 }
 
 }  // namespace ziriri

@@ -17,9 +17,13 @@ class TabDialog : public QDialog {
 public:
     explicit TabDialog(const QString& fileName, QWidget* parent = nullptr);
 
-    // Closing (window button) while a cartridge operation runs
-    // asks first, then lets the operation end before the window goes.
+    // Closing (window button) while a cartridge operation runs asks first,
+    // then cancels the operation and closes once it has stopped.
     void reject() override;
+
+    // The window's place and size and the panel's choices from the last
+    // run of the program; from then on they are kept when the window closes.
+    void restoreState(const QString& store);
 
 protected:
     // Takes an operations page built elsewhere, so that a derived page can stand in.
@@ -28,13 +32,17 @@ protected:
     virtual bool confirmCloseDuringRun();
     // Escape is pressed by accident too often to end the program.
     void keyPressEvent(QKeyEvent* event) override;
+    void done(int result) override;
 
     QTabWidget* tabWidget;
 
 private:
-    MainTab* operationsPage() const;
+    void fitScreen();
 
+    MainTab* page;
     bool closing = false;
+    // Where the state is kept; empty: nothing is kept.
+    QString stateStore;
 };
 
 }  // namespace ziriri

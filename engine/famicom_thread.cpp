@@ -105,6 +105,12 @@ bool FamicomThread::settle_sizes()
                                                "leaves out. Choose CHR none (or auto) and dump again.")));
         return false;
     }
+    // A measurement the user cancelled failed for no fault of the script
+    // or the device: the job says it was cancelled.
+    if (!chr.ok && cancel_flag.load(std::memory_order_relaxed) == 1) {
+        cancelled = true;
+        return false;
+    }
     if (!chr.ok) {
         emit log(worker_text(QT_TRANSLATE_NOOP(
             "FamicomThread", "The sizes could not be measured: the mapper script cannot measure its board, or the "

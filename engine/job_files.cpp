@@ -63,9 +63,14 @@ QString backup_candidate(const QString& save_path, const QString& stamp, int att
     return QDir(info.path()).filePath(name);
 }
 
-QString store_backup(const QString& save_path, const QByteArray& data)
+QString backup_stamp_now()
 {
-    const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    return QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+}
+
+QString store_backup(const QString& save_path, const QByteArray& data, const QString& given_stamp)
+{
+    const QString stamp = given_stamp.isEmpty() ? backup_stamp_now() : given_stamp;
     const QFileInfo save(save_path);
     for (int attempt = 1; attempt <= kBackupAttempts; ++attempt) {
         const QString name = backup_candidate(save_path, stamp, attempt);

@@ -17,10 +17,13 @@ QStringList differing_banks(const QByteArray& first, const QByteArray& second, i
 // game.backup-STAMP.sav, then game.backup-STAMP-2.sav ...
 QString backup_candidate(const QString& save_path, const QString& stamp, int attempt);
 
+// The stamp of a backup made now, as backup_candidate takes it.
+QString backup_stamp_now();
+
 // Writes data under the first free backup_candidate name with the save
-// file's permissions, synced to disk. Returns the name, or empty when it
-// could not.
-QString store_backup(const QString& save_path, const QByteArray& data);
+// file's permissions, synced to disk; stamp empty: now. Returns the name, or
+// empty when it could not.
+QString store_backup(const QString& save_path, const QByteArray& data, const QString& stamp = QString());
 
 // Removes the empty NAME.XXXXXX files a killed run left beside the output
 // path, on file systems where the output cannot be written unnamed first.

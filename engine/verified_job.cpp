@@ -6,6 +6,8 @@
 #include <QRegularExpression>
 #include <QSaveFile>
 
+#include <malloc.h>
+
 #include <algorithm>
 #include <array>
 #include <functional>
@@ -304,15 +306,22 @@ void JobRun::forward(const QString& text)
         emit job_.details(text);
         return;
     }
-    if (const QString error = error_of(text); !error.isEmpty())
+    // The log says the reason once, in its own words; the interpreter's
+    // report around it goes to the details with the call stack.
+    const QString error = error_of(text);
+    if (!error.isEmpty()) {
         last_error_ = error;
-    last_line_ = text.trimmed();
-    if (lines_ == Lines::Held) {
-        held_ << text;
         emit job_.details(text);
+    }
+    const QString shown = error.isEmpty() ? text : error;
+    last_line_ = shown.trimmed();
+    if (lines_ == Lines::Held) {
+        held_ << shown;
+        if (error.isEmpty())
+            emit job_.details(text);
         return;
     }
-    emit job_.log(text);
+    emit job_.log(shown);
 }
 
 // One run of the worker. Held lines (a second read, a read-back) go to the
@@ -363,7 +372,12 @@ bool JobRun::pass_failed()
     }
     if (worker_.script_too_long)
         return fail(tr("The script ran too long without finishing and was stopped."));
-    reason_ = !last_error_.isEmpty() ? last_error_ : last_line_;
+    // A device that stopped answering is the reason, whatever the script
+    // made of the missing bytes.
+    if (worker_.device_fault)
+        reason_ = tr("The device failed a request; the operation is incomplete.");
+    else
+        reason_ = !last_error_.isEmpty() ? last_error_ : last_line_;
     return false;
 }
 
@@ -749,9 +763,10 @@ bool JobRun::take_backup()
                 .arg(difference.first, 4, 16, QLatin1Char('0')));
         return fail(tr("No faithful backup could be made. Nothing was written."));
     }
-    backup_ = store_backup(request_.file_path, bytes_of(before));
+    const QString& named = request_.backup_as.isEmpty() ? request_.file_path : request_.backup_as;
+    backup_ = store_backup(named, bytes_of(before), request_.backup_stamp);
     if (backup_.isEmpty())
-        return fail(tr("The backup could not be stored beside %1. Nothing was written.").arg(request_.file_path));
+        return fail(tr("The backup could not be stored beside %1. Nothing was written.").arg(named));
     backup_blank_ = all_erased(bytes_of(before));
     if (!backup_blank_) {
         log(tr("Backup of the earlier save memory: %1").arg(backup_));
@@ -947,15 +962,25 @@ void VerifiedJob::cancel()
 
 bool VerifiedJob::run(const JobRequest& request)
 {
-    JobRun job_run(*this, *worker_, request, cancel_requested_);
-    const bool ok = job_run.run();
-    backup_path_ = job_run.backup();
+    bool ok = false;
+    QString reason;
+    QString note;
+    {
+        JobRun job_run(*this, *worker_, request, cancel_requested_);
+        ok = job_run.run();
+        backup_path_ = job_run.backup();
+        reason = job_run.reason();
+        note = job_run.note();
+    }
+    // The run's reads and copies are freed; their pages go back to the
+    // system instead of staying with a program that may idle for hours.
+    malloc_trim(0);
     if (request.operation == DumpRom)
         dump_window_signature_ = worker_->dump_window_signature;
     emit progress(1, 1);
     // Idle before the verdict goes out, so a receiver may start the next job.
     running_ = false;
-    emit done(ok, ok ? job_run.note() : job_run.reason());
+    emit done(ok, ok ? note : reason);
     return ok;
 }
 

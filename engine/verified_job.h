@@ -67,6 +67,10 @@ struct JobRequest {
     bool verify = true;
     // Write RAM: keep the cartridge's save beside the file before writing.
     bool backup = true;
+    // Write RAM: the save whose name and folder the backup takes (empty: the
+    // file written), and the stamp in its name (empty: the time it is made).
+    QString backup_as;
+    QString backup_stamp;
     // Dump and Read RAM accept a bus that reads nothing but 0xFF (a dump:
     // a PRG or CHR that reads one value, 0xFF or 0x00, throughout).
     bool allow_blank = false;

@@ -113,8 +113,10 @@ bool has_entry_point(HSQUIRRELVM vm, const SQChar* name)
 // flash chip answered, an image too large for the chip) or a device that
 // failed a request ends the job before anything is waited for: nothing
 // would ever read erased.
+// The start line follows the entry point: an erase the script refused
+// never started.
 bool erase_phase(HSQUIRRELVM vm, FamicomThread* worker, const SQChar* name, std::int32_t size,
-                 DeviceOps::ReadFn DeviceOps::*entry, std::int32_t address)
+                 DeviceOps::ReadFn DeviceOps::*entry, std::int32_t address, const char* start_line)
 {
     const bool present = has_entry_point(vm, name);
     if (present)
@@ -129,6 +131,7 @@ bool erase_phase(HSQUIRRELVM vm, FamicomThread* worker, const SQChar* name, std:
             phase_line(worker, QT_TRANSLATE_NOOP("QObject", "The erase did not start; nothing more was done."));
         return false;
     }
+    phase_line(worker, start_line);
     switch (wait_for_erase(worker, entry, address)) {
     case EraseWait::Erased:
         return true;
@@ -170,15 +173,14 @@ bool dump_phases(HSQUIRRELVM vm, FamicomThread* worker)
 bool flash_phases(HSQUIRRELVM vm, FamicomThread* worker)
 {
     const bool has_chr = worker->chr_size != 0;
-    phase_line(worker, QT_TRANSLATE_NOOP("QObject", "Start erase PRG..."));
-    if (!erase_phase(vm, worker, _SC("cpu_erase"), worker->prg_size, &DeviceOps::dev_cpu_read, kPrgErasedAddress))
+    if (!erase_phase(vm, worker, _SC("cpu_erase"), worker->prg_size, &DeviceOps::dev_cpu_read, kPrgErasedAddress,
+                     QT_TRANSLATE_NOOP("QObject", "Start erase PRG...")))
         return false;
     phase_line(worker, QT_TRANSLATE_NOOP("QObject", "Erase PRG finish."));
 
     if (has_chr) {
-        phase_line(worker, QT_TRANSLATE_NOOP("QObject", "Start erase CHR..."));
         if (!erase_phase(vm, worker, _SC("ppu_erase"), worker->chr_size, &DeviceOps::dev_ppu_read,
-                         kChrErasedAddress))
+                         kChrErasedAddress, QT_TRANSLATE_NOOP("QObject", "Start erase CHR...")))
             return false;
         phase_line(worker, QT_TRANSLATE_NOOP("QObject", "Erase CHR finish."));
     }

@@ -46,8 +46,12 @@ SOURCE_SUFFIXES = (".cpp", ".h")
 # called function, argument as written). Each one must still be in the code:
 # an entry that matches nothing is reported, so the list cannot rot.
 ALLOWED = {
-    ("ui/job_progress.cpp", "tr", "entry.phase"):
+    ("ui/job_progress.cpp", "tr", "word"):
         "kPhaseLines' phase names, each marked with QT_TRANSLATE_NOOP(\"MainTab\")",
+    ("ui/job_progress.cpp", "worker_text", "entry.line"):
+        "kPhaseLines' worker lines marked with QT_TRANSLATE_NOOP(\"FamicomThread\")",
+    ("ui/job_progress.cpp", "worker_text", "verify"):
+        "kVerifyLines, each marked with QT_TRANSLATE_NOOP(\"FamicomThread\")",
     ("ui/job_progress.cpp", "translate", "entry.line"):
         "kPhaseLines' worker lines, each marked with QT_TRANSLATE_NOOP(\"QObject\") as the script sends them",
     ("engine/famicom_thread.cpp", "end_run", "problem"):

@@ -81,14 +81,40 @@
     <message>
         <source>Write the save file
 %1
-into the cartridge? Its current save is replaced.</source>
+into the cartridge? Its current save is replaced; it is kept first as
+%2</source>
         <translation>要将存档文件
 %1
-写入卡带吗？卡带中当前的存档将被替换。</translation>
+写入卡带吗？卡带当前的存档将被替换；替换前先保存为
+%2</translation>
     </message>
     <message>
         <source>Write RAM cancelled; the cartridge was not touched.</source>
         <translation>已取消写入 RAM，卡带未被改动。</translation>
+    </message>
+    <message>
+        <source>Board: %1
+PRG %2, CHR %3</source>
+        <translation>板：%1
+PRG %2，CHR %3</translation>
+    </message>
+    <message>
+        <source>Erase the flash cartridge and write
+%1
+into it?
+%2</source>
+        <translation>要擦除闪存卡带并写入
+%1
+吗？
+%2</translation>
+    </message>
+    <message>
+        <source>FLASH cancelled; the cartridge was not touched.</source>
+        <translation>已取消烧录，卡带未被改动。</translation>
+    </message>
+    <message>
+        <source>%1 holds %2 bytes, but the save memory chosen holds %3 bytes. Nothing was written.</source>
+        <translation>%1 有 %2 字节，但所选的存档存储器为 %3 字节。未写入任何内容。</translation>
     </message>
     <message>
         <source>Show the script messages of the last operation.</source>
@@ -125,6 +151,26 @@ into the cartridge? Its current save is replaced.</source>
     <message>
         <source>Dump CHR</source>
         <translation>转储 CHR</translation>
+    </message>
+    <message>
+        <source>Verify PRG</source>
+        <translation>校验 PRG</translation>
+    </message>
+    <message>
+        <source>Verify CHR</source>
+        <translation>校验 CHR</translation>
+    </message>
+    <message>
+        <source>Verify RAM</source>
+        <translation>校验 RAM</translation>
+    </message>
+    <message>
+        <source>Back up RAM</source>
+        <translation>备份 RAM</translation>
+    </message>
+    <message>
+        <source>Measuring sizes</source>
+        <translation>测量大小</translation>
     </message>
     <message>
         <source>Details</source>
@@ -175,6 +221,26 @@ Do you want to replace it?</source>
     <message>
         <source>Write RAM</source>
         <translation>写入RAM</translation>
+    </message>
+    <message>
+        <source>&amp;Info</source>
+        <translation>信息(&amp;I)</translation>
+    </message>
+    <message>
+        <source>&amp;Dump</source>
+        <translation>转储(&amp;D)</translation>
+    </message>
+    <message>
+        <source>&amp;Read RAM</source>
+        <translation>读取 RAM(&amp;R)</translation>
+    </message>
+    <message>
+        <source>&amp;FLASH</source>
+        <translation>烧录(&amp;F)</translation>
+    </message>
+    <message>
+        <source>&amp;Write RAM</source>
+        <translation>写入 RAM(&amp;W)</translation>
     </message>
     <message>
         <source>Show cartridge information!</source>
@@ -339,6 +405,26 @@ Do you want to replace it?</source>
         <source>Enable old NES adapter support</source>
         <translation>启用旧版NES转接器支持</translation>
     </message>
+    <message>
+        <source>AUTO</source>
+        <translation>自动</translation>
+    </message>
+    <message>
+        <source>NONE</source>
+        <translation>无</translation>
+    </message>
+    <message>
+        <source>VERTICAL</source>
+        <translation>垂直</translation>
+    </message>
+    <message>
+        <source>HORIZONTAL</source>
+        <translation>水平</translation>
+    </message>
+    <message>
+        <source>4-SCREEN</source>
+        <translation>四屏</translation>
+    </message>
 </context>
 <context>
     <name>TabAbout</name>
@@ -429,9 +515,9 @@ Do you want to replace it?</source>
     </message>
     <message>
         <source>A cartridge operation is still running.
-Close the window as soon as it has ended?</source>
+Cancel it and close the window once it has stopped?</source>
         <translation>卡带操作仍在进行。
-是否在操作结束后立即关闭窗口？</translation>
+要取消该操作并在其停止后关闭窗口吗？</translation>
     </message>
 </context>
 <context>

@@ -262,7 +262,7 @@
     </message>
     <message>
         <source>A cartridge operation is still running.
-Close the window as soon as it has ended?</source>
+Cancel it and close the window once it has stopped?</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

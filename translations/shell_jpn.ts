@@ -81,14 +81,40 @@
     <message>
         <source>Write the save file
 %1
-into the cartridge? Its current save is replaced.</source>
+into the cartridge? Its current save is replaced; it is kept first as
+%2</source>
         <translation>セーブファイル
 %1
-をカートリッジに書き込みますか？現在のセーブは置き換えられます。</translation>
+をカートリッジに書き込みますか？現在のセーブは置き換えられます。その前に次の名前で保存します:
+%2</translation>
     </message>
     <message>
         <source>Write RAM cancelled; the cartridge was not touched.</source>
         <translation>RAM 書き込みを取り消しました。カートリッジには触れていません。</translation>
+    </message>
+    <message>
+        <source>Board: %1
+PRG %2, CHR %3</source>
+        <translation>ボード: %1
+PRG %2、CHR %3</translation>
+    </message>
+    <message>
+        <source>Erase the flash cartridge and write
+%1
+into it?
+%2</source>
+        <translation>フラッシュカートリッジを消去して
+%1
+を書き込みますか？
+%2</translation>
+    </message>
+    <message>
+        <source>FLASH cancelled; the cartridge was not touched.</source>
+        <translation>フラッシュを取り消しました。カートリッジには触れていません。</translation>
+    </message>
+    <message>
+        <source>%1 holds %2 bytes, but the save memory chosen holds %3 bytes. Nothing was written.</source>
+        <translation>%1 は %2 バイトですが、選んだセーブメモリは %3 バイトです。何も書き込んでいません。</translation>
     </message>
     <message>
         <source>Show the script messages of the last operation.</source>
@@ -125,6 +151,26 @@ into the cartridge? Its current save is replaced.</source>
     <message>
         <source>Dump CHR</source>
         <translation>CHR ダンプ</translation>
+    </message>
+    <message>
+        <source>Verify PRG</source>
+        <translation>PRG 照合</translation>
+    </message>
+    <message>
+        <source>Verify CHR</source>
+        <translation>CHR 照合</translation>
+    </message>
+    <message>
+        <source>Verify RAM</source>
+        <translation>RAM 照合</translation>
+    </message>
+    <message>
+        <source>Back up RAM</source>
+        <translation>RAM バックアップ</translation>
+    </message>
+    <message>
+        <source>Measuring sizes</source>
+        <translation>サイズ測定</translation>
     </message>
     <message>
         <source>Details</source>
@@ -175,6 +221,26 @@ Do you want to replace it?</source>
     <message>
         <source>Write RAM</source>
         <translation>RAM書き込み</translation>
+    </message>
+    <message>
+        <source>&amp;Info</source>
+        <translation>情報(&amp;I)</translation>
+    </message>
+    <message>
+        <source>&amp;Dump</source>
+        <translation>ダンプ(&amp;D)</translation>
+    </message>
+    <message>
+        <source>&amp;Read RAM</source>
+        <translation>RAM 読み込み(&amp;R)</translation>
+    </message>
+    <message>
+        <source>&amp;FLASH</source>
+        <translation>フラッシュ(&amp;F)</translation>
+    </message>
+    <message>
+        <source>&amp;Write RAM</source>
+        <translation>RAM 書き込み(&amp;W)</translation>
     </message>
     <message>
         <source>Show cartridge information!</source>
@@ -339,6 +405,26 @@ Do you want to replace it?</source>
         <source>Enable old NES adapter support</source>
         <translation>旧型NESアダプターに対応する</translation>
     </message>
+    <message>
+        <source>AUTO</source>
+        <translation>自動</translation>
+    </message>
+    <message>
+        <source>NONE</source>
+        <translation>なし</translation>
+    </message>
+    <message>
+        <source>VERTICAL</source>
+        <translation>垂直</translation>
+    </message>
+    <message>
+        <source>HORIZONTAL</source>
+        <translation>水平</translation>
+    </message>
+    <message>
+        <source>4-SCREEN</source>
+        <translation>4画面</translation>
+    </message>
 </context>
 <context>
     <name>TabAbout</name>
@@ -429,9 +515,9 @@ Do you want to replace it?</source>
     </message>
     <message>
         <source>A cartridge operation is still running.
-Close the window as soon as it has ended?</source>
+Cancel it and close the window once it has stopped?</source>
         <translation>カートリッジの操作がまだ実行中です。
-操作が終わり次第ウィンドウを閉じますか？</translation>
+操作を取り消し、止まったらウィンドウを閉じますか？</translation>
     </message>
 </context>
 <context>

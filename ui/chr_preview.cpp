@@ -2,8 +2,8 @@
 
 #include <QCoreApplication>
 #include <QFile>
-#include <QLabel>
-#include <QPixmap>
+#include <QPaintEvent>
+#include <QPainter>
 #include <QScrollBar>
 
 #include <cstdint>
@@ -51,8 +51,9 @@ QImage chr_tiles_image(const QByteArray& chr)
     if (tiles == 0)
         return {};
     const int rows = (tiles + kTilesPerRow - 1) / kTilesPerRow;
-    QImage image(kTilesPerRow * kTileSize, rows * kTileSize, QImage::Format_RGB32);
-    image.fill(kGreys[0]);
+    // One byte a pixel: the tiles of a 1 MiB CHR ROM stay at 4 MiB.
+    QImage image(kTilesPerRow * kTileSize, rows * kTileSize, QImage::Format_Grayscale8);
+    image.fill(qGray(kGreys[0]));
     for (int tile = 0; tile < tiles; ++tile) {
         const int left = (tile % kTilesPerRow) * kTileSize;
         const int top = (tile / kTilesPerRow) * kTileSize;
@@ -63,17 +64,45 @@ QImage chr_tiles_image(const QByteArray& chr)
             for (int x = 0; x < kTileSize; ++x) {
                 const int bit = 7 - x;
                 const int value = ((low >> bit) & 1) | (((high >> bit) & 1) << 1);
-                image.setPixel(left + x, top + y, kGreys[value]);
+                image.scanLine(top + y)[left + x] = static_cast<uchar>(qGray(kGreys[value]));
             }
         }
     }
     return image;
 }
 
+// Draws the tiles enlarged from the image itself, only where it is exposed:
+// no enlarged copy of the whole picture is kept.
+class TilePicture : public QWidget {
+public:
+    void set_image(const QImage* image)
+    {
+        tiles = image;
+        setFixedSize(image && !image->isNull() ? image->size() * kScale : QSize(0, 0));
+        update();
+    }
+
+protected:
+    void paintEvent(QPaintEvent* event) override
+    {
+        if (!tiles || tiles->isNull())
+            return;
+        const QRect exposed = event->rect();
+        const QRect source =
+            QRect(exposed.left() / kScale, exposed.top() / kScale, exposed.width() / kScale + 2,
+                  exposed.height() / kScale + 2)
+                .intersected(tiles->rect());
+        QPainter painter(this);
+        painter.drawImage(QRect(source.topLeft() * kScale, source.size() * kScale), *tiles, source);
+    }
+
+private:
+    const QImage* tiles = nullptr;
+};
+
 ChrPreview::ChrPreview(QWidget* parent) : QScrollArea(parent)
 {
-    picture = new QLabel;
-    picture->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    picture = new TilePicture;
     setWidget(picture);
     setWidgetResizable(false);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -87,16 +116,22 @@ bool ChrPreview::show_image_file(const QString& path)
     const QByteArray image = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     tileImage = chr_tiles_image(chr_of_image(image));
     if (tileImage.isNull()) {
-        picture->clear();
-        setVisible(false);
+        clear_image();
         return false;
     }
-    picture->setPixmap(QPixmap::fromImage(tileImage.scaled(tileImage.size() * kScale)));
-    picture->adjustSize();
+    picture->set_image(&tileImage);
     setToolTip(QCoreApplication::translate("MainTab", "CHR tiles of the last dump"));
     verticalScrollBar()->setValue(0);
     setVisible(true);
     return true;
+}
+
+void ChrPreview::clear_image()
+{
+    // The whole picture goes: a large one is most of the window's memory.
+    tileImage = QImage();
+    picture->set_image(nullptr);
+    setVisible(false);
 }
 
 }  // namespace ziriri

@@ -6,9 +6,9 @@
 #include <QImage>
 #include <QScrollArea>
 
-class QLabel;
-
 namespace ziriri {
+
+class TilePicture;
 
 inline constexpr int kTileSize = 8;
 inline constexpr int kTileBytes = 16;
@@ -31,10 +31,12 @@ public:
     // Shows the tiles of the image file; hides the preview when it has no
     // CHR ROM. Returns whether tiles are shown.
     bool show_image_file(const QString& path);
+    // Hides the preview and lets its picture go.
+    void clear_image();
     const QImage& tiles() const { return tileImage; }
 
 private:
-    QLabel* picture;
+    TilePicture* picture;
     QImage tileImage;
 };
 

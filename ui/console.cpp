@@ -4,6 +4,8 @@
 #include <QFont>
 #include <QPalette>
 #include <QTextDocument>
+#include <QTextBlockFormat>
+#include <QTextCharFormat>
 #include <QTextCursor>
 
 namespace ziriri {
@@ -42,6 +44,19 @@ void Console::print(const QString& text)
     append(one_paragraph(text));
     QTextCursor end = textCursor();
     end.movePosition(QTextCursor::End);
+    setTextCursor(end);
+}
+
+void Console::print_plain(const QString& text)
+{
+    QTextCursor end(document());
+    end.movePosition(QTextCursor::End);
+    if (!document()->isEmpty())
+        end.insertBlock(QTextBlockFormat(), QTextCharFormat());
+    QString joined = text;
+    joined.replace(QLatin1String("\r\n"), QString(QChar::LineSeparator));
+    joined.replace(QLatin1Char('\n'), QChar::LineSeparator);
+    end.insertText(joined, QTextCharFormat());
     setTextCursor(end);
 }
 

@@ -13,6 +13,9 @@ public:
 
     // Appends one message as a paragraph and scrolls to it.
     void print(const QString& text);
+    // The same for text that is never markup (script output, call stacks):
+    // shown exactly as it is, quotes and angle brackets included.
+    void print_plain(const QString& text);
 };
 
 }  // namespace ziriri

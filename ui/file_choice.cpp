@@ -78,6 +78,13 @@ QString FolderMemory::folder(FileRole role) const
     return QDir::currentPath();
 }
 
+bool FolderMemory::knows(FileRole role) const
+{
+    const QSettings settings(storePath, QSettings::IniFormat);
+    const QString folder = settings.value(role_key(role)).toString();
+    return !folder.isEmpty() && QFileInfo(folder).isDir();
+}
+
 void FolderMemory::remember(FileRole role, const QString& file)
 {
     if (file.isEmpty())

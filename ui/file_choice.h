@@ -31,6 +31,8 @@ public:
     // The remembered folder, or the working folder when none is known or it
     // has gone.
     QString folder(FileRole role) const;
+    // Whether a folder that still exists is remembered for the role.
+    bool knows(FileRole role) const;
     // Remembers the folder that holds file.
     void remember(FileRole role, const QString& file);
 

@@ -11,6 +11,8 @@
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QPushButton>
+#include <QSettings>
+#include <QStandardPaths>
 #include <QThread>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -21,6 +23,8 @@
 #include "catalogue/info_operation.h"
 #include "catalogue/mapper_boards.h"
 #include "device/device_lock.h"
+#include "device/device_link.h"
+#include "engine/job_files.h"
 #include "engine/rom_files.h"
 #include "engine/verified_job.h"
 #include "ui/chr_preview.h"
@@ -56,6 +60,55 @@ QString operation_word(OperationKind operation)
     return QString();
 }
 
+// "16 K", "128 B", "AUTO" for a size left to the driver.
+QString size_text(int bytes)
+{
+    if (bytes == kAutoSize)
+        return QCoreApplication::translate("Settings", "AUTO");
+    if (bytes == 0)
+        return QCoreApplication::translate("Settings", "NONE");
+    if (bytes % 1024 == 0)
+        return QStringLiteral("%1 K").arg(bytes / 1024);
+    return QStringLiteral("%1 B").arg(bytes);
+}
+
+// The bytes each transfer phase of the job moves, in order, for the time
+// left of the whole job; empty when a size is left to the driver.
+std::vector<std::int64_t> transfer_plan(const JobRequest& request)
+{
+    const JobSettings& s = request.settings;
+    if (s.prg_size < 0 || s.chr_size < 0)
+        return {};
+    std::vector<std::int64_t> image{s.prg_size};
+    if (s.chr_size > 0)
+        image.push_back(s.chr_size);
+    std::vector<std::int64_t> plan;
+    const auto add = [&plan](const std::vector<std::int64_t>& phases) {
+        plan.insert(plan.end(), phases.begin(), phases.end());
+    };
+    switch (request.operation) {
+    case DumpRom:
+    case FlashRom:
+        add(image);
+        if (request.verify)
+            add(image);
+        break;
+    case ReadRam:
+        add({s.ram_size});
+        if (request.verify)
+            add({s.ram_size});
+        break;
+    case WriteRam:
+        if (request.backup)
+            add({s.ram_size, s.ram_size});
+        add({s.ram_size});
+        if (request.verify)
+            add({s.ram_size});
+        break;
+    }
+    return plan;
+}
+
 }  // namespace
 
 MainTab::MainTab(QWidget* parent)
@@ -65,12 +118,19 @@ MainTab::MainTab(QWidget* parent)
     console = new Console(this);
     progressBar = new PhaseBar(this);
     cancelButton = new QPushButton(QCoreApplication::translate("MainTab", "Cancel"), this);
-    infoButton = new QPushButton(QCoreApplication::translate("MainTab", "Info"), this);
-    dumpButton = new QPushButton(QCoreApplication::translate("MainTab", "Dump"), this);
-    readRamButton = new QPushButton(QCoreApplication::translate("MainTab", "Read RAM"), this);
-    flashButton = new QPushButton(QCoreApplication::translate("MainTab", "FLASH"), this);
-    writeRamButton = new QPushButton(QCoreApplication::translate("MainTab", "Write RAM"), this);
+    infoButton = new QPushButton(QCoreApplication::translate("MainTab", "&Info"), this);
+    dumpButton = new QPushButton(QCoreApplication::translate("MainTab", "&Dump"), this);
+    readRamButton = new QPushButton(QCoreApplication::translate("MainTab", "&Read RAM"), this);
+    flashButton = new QPushButton(QCoreApplication::translate("MainTab", "&FLASH"), this);
+    writeRamButton = new QPushButton(QCoreApplication::translate("MainTab", "&Write RAM"), this);
+    // A long translated caption widens its button instead of being cut.
+    for (QPushButton* button : {infoButton, dumpButton, readRamButton, flashButton, writeRamButton})
+        button->setMinimumWidth(button->sizeHint().width());
     chrPreview = new ChrPreview(this);
+    // Its room is kept while it is hidden: the first tiles do not widen the window.
+    QSizePolicy previewPolicy = chrPreview->sizePolicy();
+    previewPolicy.setRetainSizeWhenHidden(true);
+    chrPreview->setSizePolicy(previewPolicy);
     detailsView = new Console(this);
     detailsView->setVisible(false);
     detailsButton = new QPushButton(QCoreApplication::translate("MainTab", "Details"), this);
@@ -108,6 +168,16 @@ MainTab::MainTab(QWidget* parent)
     pageLayout->addLayout(previewLayout);
     pageLayout->addLayout(progressLayout);
     setLayout(pageLayout);
+
+    // Tab goes through the panel, the buttons top to bottom, then the log.
+    setTabOrder(settings, infoButton);
+    setTabOrder(infoButton, dumpButton);
+    setTabOrder(dumpButton, readRamButton);
+    setTabOrder(readRamButton, flashButton);
+    setTabOrder(flashButton, writeRamButton);
+    setTabOrder(writeRamButton, console);
+    setTabOrder(console, detailsButton);
+    setTabOrder(detailsButton, cancelButton);
 
     connect(infoButton, &QPushButton::clicked, this, &MainTab::push_info);
     connect(dumpButton, &QPushButton::clicked, this, &MainTab::push_read_rom);
@@ -220,6 +290,8 @@ void MainTab::push_info()
 
 void MainTab::push_read_rom()
 {
+    if (!device_ready())
+        return;
     const QString filePath = askSaveFileName(QCoreApplication::translate("MainTab", "Read ROM to..."),
                                              QCoreApplication::translate("MainTab", "FC/NES Rom (*.nes)"),
                                              FileRole::Dump);
@@ -230,7 +302,7 @@ void MainTab::push_read_rom()
 
 void MainTab::push_read_ram()
 {
-    if (!ram_size_set())
+    if (!ram_size_set() || !device_ready())
         return;
     const QString filePath = askSaveFileName(QCoreApplication::translate("MainTab", "Read SRAM to..."),
                                              QCoreApplication::translate("MainTab", "FC/NES Save (*.sav)"),
@@ -242,6 +314,8 @@ void MainTab::push_read_ram()
 
 void MainTab::push_write_flash()
 {
+    if (!device_ready())
+        return;
     dialogStart = folders.folder(FileRole::Flash);
     const QString filePath = askOpenFileName(QCoreApplication::translate("MainTab", "Get ROM File."),
                                              QCoreApplication::translate("MainTab", "FC/NES ROM Files (*.nes)"));
@@ -253,9 +327,10 @@ void MainTab::push_write_flash()
 
 void MainTab::push_write_ram()
 {
-    if (!ram_size_set())
+    if (!ram_size_set() || !device_ready())
         return;
-    dialogStart = folders.folder(FileRole::WriteRam);
+    // A save is usually written back where Read RAM put it.
+    dialogStart = folders.folder(folders.knows(FileRole::ReadRam) ? FileRole::ReadRam : FileRole::WriteRam);
     const QString filePath = askOpenFileName(QCoreApplication::translate("MainTab", "Get Save File."),
                                              QCoreApplication::translate("MainTab", "FC/NES Save Files (*.sav)"));
     folders.remember(FileRole::WriteRam, filePath);
@@ -269,19 +344,33 @@ void MainTab::flash_file(const QString& filePath)
         return;
     if (!prepare_job(filePath))
         return;
+    // The flash cartridge is erased at once: one click or drop must not do that unasked.
+    const QString about =
+        QCoreApplication::translate("MainTab", "Board: %1\nPRG %2, CHR %3")
+            .arg(mapper_label(settings->getMmcType()), size_text(settings->getPrgSize()),
+                 size_text(settings->getChrSize()));
+    if (!confirmFlash(filePath, about)) {
+        cancelled_before_start(QCoreApplication::translate("MainTab", "FLASH cancelled; the cartridge was not touched."));
+        return;
+    }
     start_job(FlashRom, QCoreApplication::translate("MainTab", "Writing rom to cartridge from file:"), filePath);
 }
 
 void MainTab::write_ram_file(const QString& filePath)
 {
-    if (!prepare_job(filePath))
+    if (!prepare_job(filePath) || !save_size_fits(filePath))
         return;
+    QString stamp;
+    const QString backup = backup_location(filePath, &stamp);
     // The cartridge's save is replaced: one click must not do that unasked.
-    if (!confirmWriteRam(filePath)) {
-        info(QCoreApplication::translate("MainTab", "Write RAM cancelled; the cartridge was not touched."));
-        info(kSeparator);
+    if (!confirmWriteRam(filePath, backup)) {
+        cancelled_before_start(
+            QCoreApplication::translate("MainTab", "Write RAM cancelled; the cartridge was not touched."));
         return;
     }
+    // Named after the cartridge's own save, not the file that replaces it.
+    request.backup_as = QFileInfo(backup).absolutePath() + QLatin1Char('/') + suggested_name() + QStringLiteral(".sav");
+    request.backup_stamp = stamp;
     start_job(WriteRam, QCoreApplication::translate("MainTab", "Writing save to cartridge from file:"), filePath);
 }
 
@@ -293,29 +382,36 @@ void MainTab::info(const QString& text)
 void MainTab::worker_line(const QString& text)
 {
     info(text);
-    lastWorkerLine = text;
+    runLines << text.trimmed();
     if (progress.phase_line(text, clock.elapsed()))
         show_progress();
 }
 
 void MainTab::add_details(const QString& text)
 {
-    detailsView->print(text.toHtmlEscaped());
+    detailsView->print_plain(text);
     detailsButton->setEnabled(true);
+    // A second read and a read-back report their phases here.
+    if (progress.phase_line(text, clock.elapsed()))
+        show_progress();
 }
 
 void MainTab::job_done(bool ok, const QString& message)
 {
     // The reason closes the log, right above the verdict, even when the
     // lines that led to it came earlier.
-    if (!ok && !message.isEmpty() && message.trimmed() != lastWorkerLine.trimmed())
+    if (!ok && !message.isEmpty() && !runLines.contains(message.trimmed()))
         info(message);
+    runLines.clear();
     if (!ok && message == QCoreApplication::translate("FamicomThread", "Can not open FC Ziriri."))
         for (const QString& line : no_device_hint())
             info(line);
-    print_verdict(ok ? 1 : 0, ok ? message : QString());
+    show_verdict(ok ? 1 : 0, ok ? message : QString());
     if (!ok && !message.isEmpty())
         progressBar->show_view({1, 0, QCoreApplication::translate("MainTab", "Failed: %1").arg(message.trimmed())});
+    // The tiles beside the log would pass for the result of this run.
+    if (!ok)
+        chrPreview->clear_image();
     if (ok && request.operation == DumpRom)
         show_chr_preview(request.file_path);
 }
@@ -338,10 +434,10 @@ void MainTab::setEnabledButtons(bool stan)
 
 void MainTab::print_error(int err)
 {
-    print_verdict(err, QString());
+    show_verdict(err, QString());
 }
 
-void MainTab::print_verdict(int err, const QString& unchecked)
+void MainTab::show_verdict(int err, const QString& unchecked)
 {
     if (err == 0)
         info(QCoreApplication::translate("MainTab", ">Operation failure."));
@@ -395,14 +491,40 @@ bool MainTab::confirmReplace(const QString& path)
                                  QMessageBox::Yes | QMessageBox::No, QMessageBox::No) == QMessageBox::Yes;
 }
 
-bool MainTab::confirmWriteRam(const QString& path)
+bool MainTab::confirmWriteRam(const QString& path, const QString& backup)
 {
     return QMessageBox::question(
                this, QCoreApplication::translate("MainTab", "Write RAM"),
                QCoreApplication::translate("MainTab",
-                                           "Write the save file\n%1\ninto the cartridge? Its current save is replaced.")
-                   .arg(QDir::toNativeSeparators(path)),
+                                           "Write the save file\n%1\ninto the cartridge? Its current save is "
+                                           "replaced; it is kept first as\n%2")
+                   .arg(QDir::toNativeSeparators(path), QDir::toNativeSeparators(backup)),
                QMessageBox::Yes | QMessageBox::No, QMessageBox::No) == QMessageBox::Yes;
+}
+
+bool MainTab::confirmFlash(const QString& path, const QString& about)
+{
+    return QMessageBox::question(
+               this, QCoreApplication::translate("MainTab", "FLASH"),
+               QCoreApplication::translate("MainTab",
+                                           "Erase the flash cartridge and write\n%1\ninto it?\n%2")
+                   .arg(QDir::toNativeSeparators(path), about),
+               QMessageBox::Yes | QMessageBox::No, QMessageBox::No) == QMessageBox::Yes;
+}
+
+bool MainTab::deviceAnswers()
+{
+    return find_device() != 0;
+}
+
+void MainTab::saveState(QSettings& store) const
+{
+    settings->saveState(store);
+}
+
+void MainTab::restoreState(const QSettings& store)
+{
+    settings->restoreState(store);
 }
 
 QString MainTab::suggested_name() const
@@ -452,6 +574,66 @@ std::optional<FileRole> MainTab::dropped_role(const QMimeData* data)
     if (suffix == QLatin1String("sav"))
         return FileRole::WriteRam;
     return std::nullopt;
+}
+
+// Said before any file dialog: without a device the choice of a file is wasted.
+bool MainTab::device_ready()
+{
+    if (deviceAnswers())
+        return true;
+    info(QCoreApplication::translate("FamicomThread", "Can not open FC Ziriri."));
+    for (const QString& line : no_device_hint())
+        info(line);
+    info(kSeparator);
+    return false;
+}
+
+void MainTab::cancelled_before_start(const QString& line)
+{
+    info(line);
+    info(kSeparator);
+}
+
+// A save file that does not match the save memory is refused before the
+// question: its bytes would land at the wrong places.
+bool MainTab::save_size_fits(const QString& filePath)
+{
+    const qint64 length = QFileInfo(filePath).size();
+    const int wanted = settings->getRamSize();
+    if (length == wanted)
+        return true;
+    info(QCoreApplication::translate("MainTab",
+                                     "%1 holds %2 bytes, but the save memory chosen holds %3 bytes. Nothing was "
+                                     "written.")
+             .arg(QDir::toNativeSeparators(filePath))
+             .arg(length)
+             .arg(wanted));
+    info(kSeparator);
+    return false;
+}
+
+// Where the cartridge's current save is kept before a write: beside the
+// file, else where Read RAM saved, else in the program's own data folder;
+// the first folder that takes files.
+QString MainTab::backup_location(const QString& savePath, QString* stamp) const
+{
+    QStringList candidates{QFileInfo(savePath).absolutePath()};
+    if (folders.knows(FileRole::ReadRam))
+        candidates << folders.folder(FileRole::ReadRam);
+    const QString own = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + QStringLiteral("/backups");
+    candidates << own;
+    QString folder = own;
+    for (const QString& candidate : candidates) {
+        if (candidate == own)
+            QDir().mkpath(own);
+        const QFileInfo info(candidate);
+        if (info.isDir() && info.isWritable()) {
+            folder = candidate;
+            break;
+        }
+    }
+    *stamp = backup_stamp_now();
+    return backup_candidate(folder + QLatin1Char('/') + suggested_name() + QStringLiteral(".sav"), *stamp, 1);
 }
 
 bool MainTab::ram_size_set()
@@ -523,10 +705,10 @@ void MainTab::start_job(OperationKind operation, const QString& startLine, const
     request.backup = true;
     setEnabledButtons(false);
     running = true;
-    lastWorkerLine.clear();
+    runLines.clear();
     detailsView->clear();
     detailsButton->setEnabled(false);
-    progress.begin(operation_word(operation), clock.elapsed());
+    progress.begin(operation_word(operation), clock.elapsed(), transfer_plan(request));
     show_progress();
     progressTimer->start();
     // The previous run has shown its verdict but may still be returning;

@@ -20,6 +20,7 @@ class QDropEvent;
 class QHBoxLayout;
 class QMimeData;
 class QPushButton;
+class QSettings;
 class QTimer;
 class QVBoxLayout;
 
@@ -53,6 +54,10 @@ public:
     // suggested file in it.
     const QString& dialogStartPath() const;
 
+    // The panel's choices between two runs of the program.
+    void saveState(QSettings& store) const;
+    void restoreState(const QSettings& store);
+
 public slots:
     void push_info();
     void push_read_rom();
@@ -65,14 +70,16 @@ public slots:
     void print_error(int err);
 
 protected:
-    // unchecked: what a success left unchecked, shown in its verdict line.
-    void print_verdict(int err, const QString& unchecked);
-
     // The dialogs open at dialogStartPath(); tests answer them instead.
     virtual QString askSaveFileName(const QString& caption, const QString& filter);
     virtual QString askOpenFileName(const QString& caption, const QString& filter);
     virtual bool confirmReplace(const QString& path);
-    virtual bool confirmWriteRam(const QString& path);
+    // backup: where the cartridge's current save is kept first.
+    virtual bool confirmWriteRam(const QString& path, const QString& backup);
+    // about: the board and the sizes the image is written as.
+    virtual bool confirmFlash(const QString& path, const QString& about);
+    // Whether a device answers, asked before a file dialog.
+    virtual bool deviceAnswers();
 
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
@@ -108,12 +115,18 @@ private:
     QString suggested_name() const;
     static std::optional<FileRole> dropped_role(const QMimeData* data);
     void flash_file(const QString& filePath);
+    bool device_ready();
+    void cancelled_before_start(const QString& line);
+    bool save_size_fits(const QString& filePath);
+    QString backup_location(const QString& savePath, QString* stamp) const;
     void show_chr_preview(const QString& dumpPath);
     void write_ram_file(const QString& filePath);
     bool ram_size_set();
     bool mapper_from_header(const QString& filePath);
     bool prepare_job(const QString& filePath);
     void start_job(OperationKind operation, const QString& startLine, const QString& filePath);
+    // unchecked: what a success left unchecked, shown in its verdict line.
+    void show_verdict(int err, const QString& unchecked);
     void idle_progress();
     void show_progress();
 
@@ -125,7 +138,8 @@ private:
     QString applicationDir;
     bool running = false;
     JobRequest request;
-    QString lastWorkerLine;
+    // The lines the running job logged, so its reason is said once.
+    QStringList runLines;
     FolderMemory folders;
     QString dialogStart;
     // What the last Info found, for the names offered to a dump.

@@ -14,10 +14,15 @@ class PhaseBar : public QProgressBar {
 public:
     explicit PhaseBar(QWidget* parent = nullptr);
 
+    // A text longer than the bar is cut with an ellipsis on one line; the
+    // tooltip holds it whole.
     void show_view(const ProgressView& view);
     // Back to the idle look: empty, no text.
     void clear_view();
     QString text() const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     QString viewText;

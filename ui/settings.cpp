@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QSettings>
 #include <QVBoxLayout>
 
 #include <span>
@@ -15,10 +16,45 @@ namespace ziriri {
 
 namespace {
 
-void fill(QComboBox* box, std::span<const SettingItem> items)
+constexpr int kKiB = 1024;
+// The mapper list opens as a list of this many rows, not the screen's height.
+constexpr int kVisibleMappers = 20;
+
+// The words among the items are translated; sizes are shown alike in every
+// list, "16 K" and "128 B".
+QString item_text(const SettingItem& item, bool size)
+{
+    const QString text = QString::fromLatin1(item.text);
+    if (text == QLatin1String("AUTO"))
+        return QCoreApplication::translate("Settings", "AUTO");
+    if (text == QLatin1String("NONE"))
+        return QCoreApplication::translate("Settings", "NONE");
+    if (text == QLatin1String("VERTICAL"))
+        return QCoreApplication::translate("Settings", "VERTICAL");
+    if (text == QLatin1String("HORIZONTAL"))
+        return QCoreApplication::translate("Settings", "HORIZONTAL");
+    if (text == QLatin1String("4-SCREEN"))
+        return QCoreApplication::translate("Settings", "4-SCREEN");
+    if (!size || item.value <= 0)
+        return text;
+    if (item.value % kKiB == 0)
+        return QStringLiteral("%1 K").arg(item.value / kKiB);
+    return QStringLiteral("%1 B").arg(item.value);
+}
+
+// "4 TxROM (MMC3)" -> "4 * TxROM (MMC3)".
+QString mark_scripted(const QString& label)
+{
+    const int blank = label.indexOf(QLatin1Char(' '));
+    if (blank < 0)
+        return label + QStringLiteral(" *");
+    return label.left(blank) + QStringLiteral(" *") + label.mid(blank);
+}
+
+void fill(QComboBox* box, std::span<const SettingItem> items, bool sizes = true)
 {
     for (const SettingItem& item : items)
-        box->addItem(QString::fromLatin1(item.text));
+        box->addItem(item_text(item, sizes));
     box->setCurrentIndex(0);
 }
 
@@ -102,11 +138,23 @@ Settings::Settings(QWidget* parent)
     panelLayout->addLayout(checkLayout);
     setLayout(panelLayout);
 
+    // Keys and Tab go through the panel as it reads, top to bottom.
+    setTabOrder(mmcTypeBox, mirTypeBox);
+    setTabOrder(mirTypeBox, prgSizeBox);
+    setTabOrder(prgSizeBox, chrSizeBox);
+    setTabOrder(chrSizeBox, ramSizeBox);
+    setTabOrder(ramSizeBox, oldAdapterCheck);
+    setTabOrder(oldAdapterCheck, readTwiceCheck);
+    setTabOrder(readTwiceCheck, nes2Check);
+    // The style would otherwise open the 256 mappers over the whole screen.
+    mmcTypeBox->setStyleSheet(QStringLiteral("QComboBox { combobox-popup: 0; }"));
+    mmcTypeBox->setMaxVisibleItems(kVisibleMappers);
+
     checkType = false;
     setSupportedMappers({});
     mmcTypeBox->setCurrentIndex(0);
     mmcType = 0;
-    fill(mirTypeBox, mir_type_items);
+    fill(mirTypeBox, mir_type_items, false);
     mirType = mir_type_items[0].value;
     // "AUTO" heads the size lists, but the panel starts on the first real size.
     fill(prgSizeBox, prg_panel_items);
@@ -148,7 +196,8 @@ void Settings::setSupportedMappers(const QList<int>& supported)
         // A separator ends the marked group.
         if (!hasScript && !supported.isEmpty() && mmcTypeBox->count() == supported.size())
             mmcTypeBox->insertSeparator(mmcTypeBox->count());
-        const QString text = hasScript ? QStringLiteral("* ") + mapper_label(mapper) : mapper_label(mapper);
+        // The mark follows the number, so typing "4" finds mapper 4, not 40.
+        const QString text = hasScript ? mark_scripted(mapper_label(mapper)) : mapper_label(mapper);
         mmcTypeBox->addItem(text, mapper);
         if (hasScript)
             mmcTypeBox->setItemData(mmcTypeBox->count() - 1, scriptTip, Qt::ToolTipRole);
@@ -264,6 +313,46 @@ bool Settings::getKeepSizes() const
 bool Settings::getReadTwice() const
 {
     return readTwiceCheck->isChecked();
+}
+
+void Settings::saveState(QSettings& store) const
+{
+    store.setValue(QStringLiteral("panel/mapper"), mmcType);
+    store.setValue(QStringLiteral("panel/mirroring"), mirType);
+    store.setValue(QStringLiteral("panel/prg"), prgSize);
+    store.setValue(QStringLiteral("panel/chr"), chrSize);
+    store.setValue(QStringLiteral("panel/ram"), ramSize);
+    store.setValue(QStringLiteral("panel/old-adapter"), checkType);
+    store.setValue(QStringLiteral("panel/read-twice"), getReadTwice());
+    store.setValue(QStringLiteral("panel/nes2"), getNes2());
+}
+
+void Settings::restoreState(const QSettings& store)
+{
+    bool ok = false;
+    const auto number = [&](const char* key, int* value) {
+        *value = store.value(QLatin1String(key)).toInt(&ok);
+        return ok;
+    };
+    int value = 0;
+    if (number("panel/mapper", &value))
+        selectMmcType(value);
+    if (number("panel/mirroring", &value))
+        selectMirType(value);
+    if (number("panel/prg", &value))
+        selectPrgSize(value);
+    if (number("panel/chr", &value))
+        selectChrSize(value);
+    if (number("panel/ram", &value))
+        selectRamSize(value);
+    const auto tick = [&](const char* key, QCheckBox* box) {
+        const QVariant stored = store.value(QLatin1String(key));
+        if (stored.isValid())
+            box->setChecked(stored.toBool());
+    };
+    tick("panel/old-adapter", oldAdapterCheck);
+    tick("panel/read-twice", readTwiceCheck);
+    tick("panel/nes2", nes2Check);
 }
 
 }  // namespace ziriri

@@ -13,6 +13,7 @@ class QCheckBox;
 class QComboBox;
 class QHBoxLayout;
 class QLabel;
+class QSettings;
 class QVBoxLayout;
 
 namespace ziriri {
@@ -43,6 +44,12 @@ public:
     bool getKeepSizes() const;
     // Dumps read the cartridge twice and compare; on unless the user clears it.
     bool getReadTwice() const;
+
+    // The choices of the panel between two runs of the program (not the
+    // identified cartridge's CRC, which belongs to the cartridge inserted
+    // then). A stored value that no item carries is ignored.
+    void saveState(QSettings& store) const;
+    void restoreState(const QSettings& store);
 
 public slots:
     void setMmcType(int type);

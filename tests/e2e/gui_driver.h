@@ -52,7 +52,8 @@ public:
 protected:
     QString askSaveFileName(const QString& caption, const QString& filter) override;
     QString askOpenFileName(const QString& caption, const QString& filter) override;
-    bool confirmWriteRam(const QString&) override { return true; }
+    bool confirmWriteRam(const QString&, const QString&) override { return true; }
+    bool confirmFlash(const QString&, const QString&) override { return true; }
 };
 
 std::vector<std::uint8_t> read_file(const QString& path);

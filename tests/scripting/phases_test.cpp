@@ -48,12 +48,12 @@ TEST(ScriptPhases, EachJobCallsItsEntryPointsInOrder)
         {"save write", WriteRam, 8192, 0, 0,
          {"Start write SRAM...", "ram_dump userpointer 8192 8192", "SRAM write finish."}},
         {"flash with CHR", FlashRom, 32768, 8192, 0,
-         {"Start erase PRG...", "cpu_erase userpointer 32768 32768", "Erase PRG finish.", "Start erase CHR...",
-          "ppu_erase userpointer 8192 8192", "Erase CHR finish.", "Start flash PRG...",
+         {"cpu_erase userpointer 32768 32768", "Start erase PRG...", "Erase PRG finish.",
+          "ppu_erase userpointer 8192 8192", "Start erase CHR...", "Erase CHR finish.", "Start flash PRG...",
           "cpu_flash userpointer 32768 32768", "Flash PRG finish.", "Start flash CHR...",
           "ppu_flash userpointer 8192 8192", "Flash CHR finish."}},
         {"flash without CHR", FlashRom, 32768, 0, 0,
-         {"Start erase PRG...", "cpu_erase userpointer 32768 32768", "Erase PRG finish.", "Start flash PRG...",
+         {"cpu_erase userpointer 32768 32768", "Start erase PRG...", "Erase PRG finish.", "Start flash PRG...",
           "cpu_flash userpointer 32768 32768", "Flash PRG finish."}},
     };
     for (const SequenceCase& c : cases) {
@@ -128,8 +128,9 @@ TEST(ScriptPhases, AFailedPhaseEndsTheSequence)
     } cases[] = {
         {"cpu_dump raises", DumpRom, "function cpu_dump(d, a, b) { throw \"broken bank\" }\n",
          {"Start dump PRG..."}, {}},
+        // A refused erase never started: no start line.
         {"cpu_erase raises", FlashRom, "function cpu_erase(d, a, b) { throw \"no chip\" }\nfunction cpu_flash(d, a, b) {}\n",
-         {"Start erase PRG..."}, {}},
+         {}, {}},
         {"cpu_flash raises", FlashRom,
          "function cpu_erase(d, a, b) {}\nfunction cpu_flash(d, a, b) { throw \"broken\" }\n",
          {"Start erase PRG...", "Start erase CHR...", "Start flash PRG..."}, {"Erase PRG finish.", "Erase CHR finish."}},
@@ -336,6 +337,45 @@ TEST(EraseWait, ReportsTheSecondsWaited)
     const ScriptRun run = job.run();
     EXPECT_TRUE(run.result);
     EXPECT_EQ(run.waited, std::vector<int>({0, 1, 2}));
+}
+
+// A cancelled transfer did not finish: no finish line, no later phase; an
+// erase the script refused never started.
+TEST(ScriptPhases, CancelledOrRefusedPhasesSayNoMore)
+{
+    const struct {
+        const char* name;
+        OperationKind kind;
+        bool cancel;
+        const char* script;
+        QStringList log;
+    } cases[] = {
+        {"cancelled dump", DumpRom, true,
+         "function cpu_dump(d, a, b) { cpu_read(d, 0x8000, a) }\nfunction ppu_dump(d, a, b) { ppu_read(d, 0, a) }\n",
+         {"Start dump PRG..."}},
+        {"cancelled save read", ReadRam, true, "function ram_dump(d, a, b) { ram_read_write(d, 0x6000, a) }\n",
+         {"Start read SRAM..."}},
+        {"refused erase", FlashRom, false, "function cpu_erase(d, a, b) { throw \"not a flash chip\" }\n",
+         {"The erase did not start; nothing more was done."}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        FakeDeviceScope fake;
+        ScriptJob job(c.kind);
+        job.worker().prg_size = 0x2000;
+        job.worker().chr_size = 0x2000;
+        job.worker().cancel_flag = c.cancel ? 1 : 0;
+        job.set_script(c.script);
+        // What the phases said, without the interpreter's report of the raise.
+        QStringList said;
+        for (const QString& text : job.run().log) {
+            const QString line = text.trimmed();
+            if (!line.isEmpty() && !line.contains("ERROR") && line != "CALLSTACK" && line != "LOCALS" &&
+                !line.startsWith("*FUNCTION") && !line.startsWith("["))
+                said << line;
+        }
+        EXPECT_EQ(said, c.log) << said.join('|').toStdString();
+    }
 }
 
 TEST(EraseWait, CancelEndsThePhasesAtTheNextPoll)

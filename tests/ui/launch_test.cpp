@@ -50,7 +50,9 @@ protected:
         asked << "open" << caption << filter;
         return answer;
     }
-    bool confirmWriteRam(const QString&) override { return true; }
+    bool confirmWriteRam(const QString&, const QString&) override { return true; }
+    bool confirmFlash(const QString&, const QString&) override { return true; }
+    bool deviceAnswers() override { return true; }
 };
 
 QByteArray ines_header(quint8 byte6, quint8 byte7)

@@ -173,9 +173,9 @@ private slots:
         QTest::newRow("chr auto") << "chr" << "AUTO" << kAutoSize;
         QTest::newRow("chr 1024 K") << "chr" << "1024 K" << 1048576;
         QTest::newRow("chr none") << "chr" << "NONE" << 0;
-        QTest::newRow("ram 1K") << "ram" << "1K" << 1024;
-        QTest::newRow("ram 8K") << "ram" << "8K" << 8192;
-        QTest::newRow("ram 32K") << "ram" << "32K" << 32768;
+        QTest::newRow("ram 1 K") << "ram" << "1 K" << 1024;
+        QTest::newRow("ram 8 K") << "ram" << "8 K" << 8192;
+        QTest::newRow("ram 32 K") << "ram" << "32 K" << 32768;
         QTest::newRow("mapper 255") << "mmc" << mapper_label(255) << 255;
         QTest::newRow("mapper 4") << "mmc" << mapper_label(4) << 4;
     }
@@ -225,9 +225,9 @@ private slots:
         QTest::newRow("prg 144 K absent") << "prg" << 32768 << 147456 << 32768 << "32 K";
         QTest::newRow("chr 8 K") << "chr" << 0 << 8192 << 8192 << "8 K";
         QTest::newRow("chr 2048 K absent") << "chr" << 16384 << 2097152 << 16384 << "16 K";
-        QTest::newRow("ram 8K") << "ram" << 0 << 8192 << 8192 << "8K";
-        QTest::newRow("ram 128B") << "ram" << 0 << 128 << 128 << "128B";
-        QTest::newRow("ram 64K absent") << "ram" << 32768 << 65536 << 32768 << "32K";
+        QTest::newRow("ram 8 K") << "ram" << 0 << 8192 << 8192 << "8 K";
+        QTest::newRow("ram 128 B") << "ram" << 0 << 128 << 128 << "128 B";
+        QTest::newRow("ram 64 K absent") << "ram" << 32768 << 65536 << 32768 << "32 K";
         QTest::newRow("mirroring auto") << "mir" << 0 << 3 << 3 << "AUTO";
         QTest::newRow("mirroring 2 absent") << "mir" << 4 << 2 << 4 << "4-SCREEN";
         QTest::newRow("mapper 4") << "mmc" << 0 << 4 << 4 << mapper_label(4);
@@ -269,7 +269,7 @@ private slots:
             QVariant mapper;
             QString text;
         } items[] = {
-            {0, 4, "* " + mapper_label(4)}, {1, 0, "* " + mapper_label(0)}, {2, 1, "* " + mapper_label(1)},
+            {0, 4, "4 * " + mapper_label(4).mid(2)}, {1, 0, "0 * " + mapper_label(0).mid(2)}, {2, 1, "1 * " + mapper_label(1).mid(2)},
             {3, QVariant(), ""},            {4, 2, mapper_label(2)},        {5, 3, mapper_label(3)},
             {6, 5, mapper_label(5)},        {256, 255, mapper_label(255)},
         };
@@ -285,7 +285,7 @@ private slots:
         // The chosen mapper survives the rebuild, and a pick stores the number, not the position.
         QCOMPARE(panel.getMmcType(), 66);
         QCOMPARE(panel.mmcTypeBox->currentData().toInt(), 66);
-        panel.choose(panel.mmcTypeBox, "* " + mapper_label(1));
+        panel.choose(panel.mmcTypeBox, "1 * " + mapper_label(1).mid(2));
         QCOMPARE(panel.getMmcType(), 1);
         panel.choose(panel.mmcTypeBox, mapper_label(2));
         QCOMPARE(panel.getMmcType(), 2);

@@ -42,16 +42,16 @@ constexpr int kMinColours = 8;
 // replay what a running job reports.
 class ShotTab : public MainTab {
 public:
+    using MainTab::add_details;
     using MainTab::job_done;
     using MainTab::setProgress;
     using MainTab::worker_line;
+    bool askWriteRam(const QString& path, const QString& backup) { return MainTab::confirmWriteRam(path, backup); }
+    bool askFlash(const QString& path, const QString& about) { return MainTab::confirmFlash(path, about); }
     Settings& panel() { return *settings; }
     QComboBox* mapperBox() { return settings->findChild<QComboBox*>(); }
     QString confirmPath;
 
-protected:
-    // Shown like the real one, answered No by the shot taker.
-    bool confirmWriteRam(const QString& path) override { return MainTab::confirmWriteRam(path); }
 };
 
 class ShotDialog : public TabDialog {
@@ -134,6 +134,12 @@ QImage run_flows(const QString& language, Shots& shots, const QString& chrImage)
     page->worker_line(QCoreApplication::translate("QObject", "Start dump PRG..."));
     page->setProgress(13000, 32768);
     shots.take(&dialog, "04-dump-progress");
+    // The second read names its pass.
+    page->worker_line(
+        QCoreApplication::translate("FamicomThread", "Reading the cartridge a second time to verify the dump."));
+    page->add_details(QCoreApplication::translate("QObject", "Start dump PRG..."));
+    page->setProgress(20000, 32768);
+    shots.take(&dialog, "04b-verify-progress");
     page->worker_line(QCoreApplication::translate("QObject", "Start erase PRG..."));
     page->setProgress(7, 0);
     shots.take(&dialog, "05-erase-wait");
@@ -150,12 +156,12 @@ QImage run_flows(const QString& language, Shots& shots, const QString& chrImage)
     shots.take(&dialog, "07-failure-hint");
 
     shots.take_modal("08-write-ram-confirm", [page] {
-        QMessageBox box(QMessageBox::Question, QCoreApplication::translate("MainTab", "Write RAM"),
-                        QCoreApplication::translate("MainTab", "Write the save file\n%1\ninto the cartridge? Its "
-                                                               "current save is replaced.")
-                            .arg("/home/user/saves/game.sav"),
-                        QMessageBox::Yes | QMessageBox::No, page);
-        box.exec();
+        page->askWriteRam("/home/user/saves/game.sav", "/home/user/saves/mapper3.backup-20260101-120000.sav");
+    });
+    shots.take_modal("08b-flash-confirm", [page] {
+        page->askFlash("/home/user/roms/game.nes",
+                       QCoreApplication::translate("MainTab", "Board: %1\nPRG %2, CHR %3")
+                           .arg("3 CNROM", "32 K", "32 K"));
     });
     shots.take_modal("09-file-dialog", [page] {
         QFileDialog::getOpenFileName(page, QCoreApplication::translate("MainTab", "Get ROM File."), QDir::homePath(),
@@ -165,6 +171,10 @@ QImage run_flows(const QString& language, Shots& shots, const QString& chrImage)
 
     dialog.tabs()->setCurrentIndex(2);
     shots.take(&dialog, "10-about");
+    // 1280 x 800 at a scale factor of 2: the page scrolls in what is left.
+    dialog.tabs()->setCurrentIndex(0);
+    dialog.resize(dialog.minimumSizeHint().expandedTo(QSize(600, 360)).boundedTo(QSize(630, 380)));
+    shots.take(&dialog, "11-small-screen");
     dialog.hide();
     QCoreApplication::removeTranslator(&program);
     QCoreApplication::removeTranslator(&toolkit);

@@ -1,11 +1,14 @@
 // Start-up decisions and the main window: catalogue choice, command line,
 // tabs, title, and closing while a cartridge operation runs.
 #include <QApplication>
+#include <QCheckBox>
 #include <QFile>
 #include <QFileInfo>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QRegularExpression>
+#include <QScrollArea>
+#include <QSettings>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTranslator>
@@ -18,6 +21,7 @@
 #include "ui/console.h"
 #include "ui/firmware_update_tab.h"
 #include "ui/main_tab.h"
+#include "ui/settings.h"
 #include "ui/tab_about.h"
 
 using namespace ziriri;
@@ -35,7 +39,8 @@ public:
 protected:
     QString askSaveFileName(const QString&, const QString&) override { return savePath; }
     QString askOpenFileName(const QString&, const QString&) override { return {}; }
-    bool confirmWriteRam(const QString&) override { return true; }
+    bool confirmWriteRam(const QString&, const QString&) override { return true; }
+    bool deviceAnswers() override { return true; }
 };
 
 class ScriptedDialog : public TabDialog {
@@ -185,9 +190,14 @@ private slots:
         QCOMPARE(tabs->tabText(0), QStringLiteral("FC"));
         QCOMPARE(tabs->tabText(1), QStringLiteral("Update"));
         QCOMPARE(tabs->tabText(2), QStringLiteral("About"));
-        QVERIFY(qobject_cast<MainTab*>(tabs->widget(0)));
-        QVERIFY(qobject_cast<FirmwareUpdateTab*>(tabs->widget(1)));
-        QVERIFY(qobject_cast<TabAbout*>(tabs->widget(2)));
+        // Each page scrolls inside its tab when the screen is small.
+        const auto page = [tabs](int index) {
+            auto* area = qobject_cast<QScrollArea*>(tabs->widget(index));
+            return area ? area->widget() : nullptr;
+        };
+        QVERIFY(qobject_cast<MainTab*>(page(0)));
+        QVERIFY(qobject_cast<FirmwareUpdateTab*>(page(1)));
+        QVERIFY(qobject_cast<TabAbout*>(page(2)));
         QCOMPARE(tabs->currentIndex(), 0);
 
         const QRegularExpression form(
@@ -283,6 +293,66 @@ private slots:
         const QStringList log = page->log();
         QVERIFY(log.contains(">Operation failure.") || log.contains(">Success!"));
         QCOMPARE(log.last(), QStringLiteral("<hr>"));
+    }
+
+    // 1280 x 800 at a scale factor of 2 leaves 640 x 400 for the window
+    // and its frame.
+    void fitsSmallScreens()
+    {
+        TabDialog dialog(QStringLiteral("."));
+        const QSize smallest = dialog.minimumSizeHint();
+        QVERIFY2(smallest.width() <= 600 && smallest.height() <= 360,
+                 qPrintable(QString("%1 x %2").arg(smallest.width()).arg(smallest.height())));
+    }
+
+    // Mapper, sizes, boxes, place and size come back in the next run; the
+    // identified cartridge's CRC does not.
+    void stateSurvivesRestart()
+    {
+        const QString store = scratch.filePath("state.ini");
+        QFile::remove(store);
+        QRect placed;
+        {
+            TabDialog dialog(QStringLiteral("."));
+            dialog.restoreState(store);
+            dialog.show();
+            dialog.setGeometry(40, 50, 700, 560);
+            placed = dialog.geometry();
+            auto* panel = dialog.findChild<Settings*>();
+            panel->selectMmcType(4);
+            panel->selectPrgSize(262144);
+            panel->selectChrSize(131072);
+            panel->selectRamSize(8192);
+            panel->selectMirType(0);
+            panel->setPrgCRC(1234);
+            for (QCheckBox* box : panel->findChildren<QCheckBox*>())
+                box->setChecked(!box->isChecked());
+            QVERIFY(dialog.close());
+        }
+        TabDialog again(QStringLiteral("."));
+        again.restoreState(store);
+        auto* panel = again.findChild<Settings*>();
+        QCOMPARE(panel->getMmcType(), 4);
+        QCOMPARE(panel->getPrgSize(), 262144);
+        QCOMPARE(panel->getChrSize(), 131072);
+        QCOMPARE(panel->getRamSize(), 8192);
+        QCOMPARE(panel->getMirType(), 0);
+        QCOMPARE(panel->getPrgCRC(), 0);
+        QVERIFY(panel->getCheckType());
+        QVERIFY(!panel->getReadTwice());
+        QVERIFY(panel->getNes2());
+        again.show();
+        QCOMPARE(again.size(), placed.size());
+
+        // A damaged store changes nothing.
+        QSettings broken(store, QSettings::IniFormat);
+        broken.setValue("panel/prg", "lots");
+        broken.setValue("panel/chr", 12345);
+        broken.sync();
+        TabDialog third(QStringLiteral("."));
+        third.restoreState(store);
+        QCOMPARE(third.findChild<Settings*>()->getPrgSize(), 16384);
+        QCOMPARE(third.findChild<Settings*>()->getChrSize(), 0);
     }
 };
 

@@ -1,23 +1,31 @@
 // The window's everyday conveniences: progress in words, files and folders,
 // drag and drop, the messages of a failed run, the CHR preview.
 #include <QApplication>
+#include <QComboBox>
+#include <QPushButton>
 #include <QDir>
 #include <QFile>
 #include <QMimeData>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTranslator>
 #include <QUrl>
+#include <QSet>
+
+#include <algorithm>
 #include <QtTest>
 
 #include "console_lines.h"
 #include "device/device_link.h"
+#include "catalogue/mapper_boards.h"
 #include "ui/chr_preview.h"
 #include "ui/console.h"
 #include "ui/device_hint.h"
 #include "ui/file_choice.h"
 #include "ui/job_progress.h"
 #include "ui/main_tab.h"
+#include "ui/phase_bar.h"
 #include "ui/settings.h"
 
 using namespace ziriri;
@@ -31,9 +39,20 @@ public:
     QString answer;
     bool replace = false;
     bool writeRam = true;
-    QStringList asked;  // "replace|write-ram", path
+    bool flash = true;
+    bool device = true;
+    int dialogs = 0;
+    QStringList asked;  // "replace|write-ram|flash", path
+    QString said;       // the backup of the last Write RAM question, the board of the last FLASH one
+
+    using MainTab::add_details;
+    using MainTab::job_done;
+    using MainTab::worker_line;
 
     const JobRequest& worker() const { return jobRequest(); }
+    const ChrPreview& preview() const { return *chrPreview; }
+    QString details() const { return detailsView->toPlainText(); }
+    QString barText() const { return progressBar->text(); }
     Settings& panel() { return *settings; }
     QStringList log() const { return console_lines(console).mid(2); }
 
@@ -53,18 +72,34 @@ public:
     }
 
 protected:
-    QString askSaveFileName(const QString&, const QString&) override { return answer; }
-    QString askOpenFileName(const QString&, const QString&) override { return answer; }
+    QString askSaveFileName(const QString&, const QString&) override
+    {
+        ++dialogs;
+        return answer;
+    }
+    QString askOpenFileName(const QString&, const QString&) override
+    {
+        ++dialogs;
+        return answer;
+    }
     bool confirmReplace(const QString& path) override
     {
         asked << "replace" << path;
         return replace;
     }
-    bool confirmWriteRam(const QString& path) override
+    bool confirmWriteRam(const QString& path, const QString& backup) override
     {
         asked << "write-ram" << path;
+        said = backup;
         return writeRam;
     }
+    bool confirmFlash(const QString& path, const QString& about) override
+    {
+        asked << "flash" << path;
+        said = about;
+        return flash;
+    }
+    bool deviceAnswers() override { return device; }
 };
 
 bool write_file(const QString& path, const QByteArray& bytes)
@@ -202,10 +237,11 @@ private slots:
         page.push_read_rom();
         QCOMPARE(page.dialogStartPath(), dir.filePath("saves/mapper4-cafebabe.nes"));
         QVERIFY(waitIdle(page));
+        // A save goes back from where Read RAM put it.
         page.answer = dir.filePath("saves/in.sav");
         QVERIFY(write_file(page.answer, QByteArray(8192, 0)));
         page.push_write_ram();
-        QCOMPARE(page.dialogStartPath(), QDir::currentPath());
+        QCOMPARE(page.dialogStartPath(), dir.filePath("saves"));
         QVERIFY(waitIdle(page));
     }
 
@@ -239,6 +275,12 @@ private slots:
         page.writeRam = false;
         page.push_write_ram();
         QCOMPARE(page.asked, (QStringList{"write-ram", save}));
+        // The question names the backup, after the cartridge's save and beside the file.
+        QVERIFY2(QRegularExpression("^" + QRegularExpression::escape(dir.filePath("saves/mapper0.backup-")) +
+                                    "\\d{8}-\\d{6}\\.sav$")
+                     .match(page.said)
+                     .hasMatch(),
+                 qPrintable(page.said));
         QVERIFY(!page.busy());
         QCOMPARE(page.log(), (QStringList{"Write RAM cancelled; the cartridge was not touched.", "<hr>"}));
 
@@ -284,8 +326,8 @@ private slots:
         QCOMPARE(page.worker().file_path, urls.first().toLocalFile());
         if (operation == FlashRom)
             QCOMPARE(page.panel().getMmcType(), 4);
-        else
-            QCOMPARE(page.asked, (QStringList{"write-ram", urls.first().toLocalFile()}));
+        // Neither replaces what the cartridge holds unasked.
+        QCOMPARE(page.asked, (QStringList{operation == FlashRom ? "flash" : "write-ram", urls.first().toLocalFile()}));
         // Nothing more is taken while a run is going on.
         QVERIFY(!page.drop(urls));
         QVERIFY(waitIdle(page));
@@ -327,6 +369,25 @@ private slots:
         QTest::newRow("none on a short one")
             << QStringList{"line:Start write SRAM...@0", "update:0/8192@0", "update:4096/8192@1000"} << 1000 << 100
             << 50 << "Write RAM 50%";
+        QTest::newRow("the second read names its pass")
+            << QStringList{"line:Start dump CHR...@0", "line:Reading the cartridge a second time to verify the dump.@10",
+                           "line:Start dump PRG...@20", "update:42/100@30"}
+            << 40 << 100 << 42 << "Verify PRG 42%";
+        QTest::newRow("a read-back too")
+            << QStringList{"line:Reading the save memory back to compare it with the file.@0",
+                           "line:Start read SRAM...@0", "update:1/4@10"}
+            << 20 << 100 << 25 << "Verify RAM 25%";
+        QTest::newRow("the save kept before a write, then the write")
+            << QStringList{"line:Saving the cartridge's current save memory first.@0", "line:Start read SRAM...@0",
+                           "update:1/2@10"}
+            << 20 << 100 << 50 << "Back up RAM 50%";
+        QTest::newRow("a write ends the backup")
+            << QStringList{"line:Saving the cartridge's current save memory first.@0", "line:Start write SRAM...@0",
+                           "update:1/2@10"}
+            << 20 << 100 << 50 << "Write RAM 50%";
+        QTest::newRow("measuring the sizes is a phase of its own")
+            << QStringList{"line:Measuring the PRG and CHR sizes on the cartridge...@0"} << 2500 << 0 << 0
+            << "Measuring sizes: waiting 2 s";
         QTest::newRow("success shows all of it")
             << QStringList{"line:Start dump PRG...@0", "update:10/100@10", "succeed"} << 20 << 1 << 1 << "Done 100%";
     }
@@ -358,6 +419,216 @@ private slots:
         QCOMPARE(view.value, value);
     }
 
+    // The rate is the job's, not the phase's, and the time left counts the
+    // phases still to come.
+    void rateAndTimeLeftOverTheWholeJob()
+    {
+        JobProgress progress;
+        progress.begin("Dump", 0, {32768, 8192, 32768, 8192});
+        progress.phase_line("Start dump PRG...", 0);
+        progress.update(0, 32768, 0);
+        progress.update(32768, 32768, 4000);
+        QCOMPARE(progress.view(4000).text, QString::fromUtf8("Dump PRG 100% \u2014 8 KiB/s, 6 s left"));
+        progress.phase_line("Start dump CHR...", 4000);
+        progress.update(0, 8192, 4000);
+        progress.update(8192, 8192, 5000);
+        progress.phase_line("Reading the cartridge a second time to verify the dump.", 5000);
+        progress.phase_line("Start dump PRG...", 5000);
+        // The first report of a phase moves nothing: no jump to a low rate.
+        progress.update(0, 32768, 5000);
+        QCOMPARE(progress.view(5000).text, QString::fromUtf8("Verify PRG 0% \u2014 8 KiB/s, 5 s left"));
+        progress.update(4096, 32768, 5500);
+        QCOMPARE(progress.view(5500).text, QString::fromUtf8("Verify PRG 12% \u2014 8 KiB/s, 4 s left"));
+    }
+
+    void flashAsksFirst_data()
+    {
+        QTest::addColumn<bool>("dropped");
+        QTest::addColumn<bool>("yes");
+        QTest::newRow("button, No") << false << false;
+        QTest::newRow("drop, No") << true << false;
+        QTest::newRow("drop, Yes") << true << true;
+    }
+
+    void flashAsksFirst()
+    {
+        QFETCH(bool, dropped);
+        QFETCH(bool, yes);
+        const QString image = dir.filePath("saves/flash-me.nes");
+        QVERIFY(write_file(image, nes_image(4, 2, 1)));
+        AnsweringTab page;
+        prepare(page);
+        page.flash = yes;
+        if (dropped) {
+            QVERIFY(page.drop({QUrl::fromLocalFile(image)}));
+        } else {
+            page.answer = image;
+            page.push_write_flash();
+        }
+        QCOMPARE(page.asked, (QStringList{"flash", image}));
+        QVERIFY2(page.said.contains(mapper_label(4)) && page.said.contains("PRG 32 K, CHR 8 K"),
+                 qPrintable(page.said));
+        QCOMPARE(page.busy(), yes);
+        if (yes)
+            QVERIFY(waitIdle(page));
+        else
+            QCOMPARE(page.log(), (QStringList{"FLASH cancelled; the cartridge was not touched.", "<hr>"}));
+    }
+
+    void noDeviceSaidBeforeTheDialog_data()
+    {
+        QTest::addColumn<int>("slot");
+        QTest::newRow("Dump") << 0;
+        QTest::newRow("Read RAM") << 1;
+        QTest::newRow("FLASH") << 2;
+        QTest::newRow("Write RAM") << 3;
+    }
+
+    void noDeviceSaidBeforeTheDialog()
+    {
+        QFETCH(int, slot);
+        AnsweringTab page;
+        prepare(page);
+        page.device = false;
+        page.answer = dir.filePath("saves/never.nes");
+        void (MainTab::*operations[])() = {&MainTab::push_read_rom, &MainTab::push_read_ram, &MainTab::push_write_flash,
+                                      &MainTab::push_write_ram};
+        (page.*operations[slot])();
+        QCOMPARE(page.dialogs, 0);
+        QVERIFY(!page.busy());
+        const QStringList log = page.log();
+        QVERIFY(log.size() >= 2);
+        QCOMPARE(log.first(), QStringLiteral("Can not open FC Ziriri."));
+        QCOMPARE(log.last(), QStringLiteral("<hr>"));
+    }
+
+    void saveOfAnotherSizeRefusedBeforeTheQuestion_data()
+    {
+        QTest::addColumn<int>("length");
+        QTest::newRow("shorter") << 4096;
+        QTest::newRow("longer") << 32768;
+        QTest::newRow("empty") << 0;
+    }
+
+    void saveOfAnotherSizeRefusedBeforeTheQuestion()
+    {
+        QFETCH(int, length);
+        const QString save = dir.filePath("saves/odd.sav");
+        QVERIFY(write_file(save, QByteArray(length, 3)) || length == 0);
+        AnsweringTab page;
+        prepare(page);
+        page.answer = save;
+        page.push_write_ram();
+        QVERIFY(page.asked.isEmpty());
+        QVERIFY(!page.busy());
+        const QStringList log = page.log();
+        QCOMPARE(log.size(), 2);
+        QVERIFY2(log[0].contains(QString("%1 bytes").arg(length)) && log[0].contains("8192"), qPrintable(log[0]));
+    }
+
+    // The reason closes the log once, however the run said it before; a
+    // failure takes the last dump's tiles away.
+    void failureSaidOnceAndPreviewCleared()
+    {
+        const QString dump = dir.filePath("saves/tiles.nes");
+        QVERIFY(write_file(dump, nes_image(0, 1, 1)));
+        AnsweringTab page;
+        prepare(page);
+        const QSize before = page.sizeHint();
+        JobRequest& request = const_cast<JobRequest&>(page.worker());
+        request.operation = DumpRom;
+        request.file_path = dump;
+        page.job_done(true, QString());
+        QVERIFY(!page.preview().tiles().isNull());
+        // The room for the tiles was there from the start.
+        QCOMPARE(page.sizeHint(), before);
+
+        const QString reason = "no PRG flash chip answered the ID command";
+        page.worker_line(reason);
+        page.worker_line("The erase did not start; nothing more was done.");
+        page.job_done(false, reason);
+        QCOMPARE(page.log().count(reason), 1);
+        QVERIFY(page.preview().tiles().isNull());
+        QVERIFY(page.preview().isHidden());
+        QCOMPARE(page.barText(), "Failed: " + reason);
+
+        page.job_done(false, "another reason");
+        QCOMPARE(page.log().count("another reason"), 1);
+    }
+
+    void detailsShownAsWritten()
+    {
+        AnsweringTab page;
+        const QString line = "the index \"PRG\" does not exist in <table> & more";
+        page.add_details(line);
+        QCOMPARE(page.details(), line);
+    }
+
+    void panelWordsFollowTheLanguage()
+    {
+        QTranslator japanese;
+        QVERIFY(japanese.load(QCoreApplication::applicationDirPath() + "/ze3_jpn.qm"));
+        QCoreApplication::installTranslator(&japanese);
+        Settings panel;
+        QCoreApplication::removeTranslator(&japanese);
+        QStringList shown;
+        for (const QComboBox* box : panel.findChildren<QComboBox*>())
+            for (int i = 0; i < box->count(); ++i)
+                shown << box->itemText(i);
+        for (const char* word : {"AUTO", "NONE", "VERTICAL", "HORIZONTAL"})
+            QVERIFY2(!shown.contains(word), word);
+        // Sizes read alike in every list.
+        QVERIFY(shown.contains("16 K") && shown.contains("8 K") && shown.contains("128 B"));
+        QVERIFY(!shown.contains("8K") && !shown.contains("128B"));
+    }
+
+    void typingANumberFindsThatMapper()
+    {
+        Settings panel;
+        panel.setSupportedMappers({0, 1, 4});
+        auto* box = panel.findChild<QComboBox*>();
+        QCOMPARE(box->maxVisibleItems(), 20);
+        panel.show();
+        box->setFocus();
+        QTest::keyClick(box, Qt::Key_4);
+        QCOMPARE(box->currentData().toInt(), 4);
+        QVERIFY(box->currentText().startsWith("4 *"));
+    }
+
+    void keyboardReachesTheControlsInOrder()
+    {
+        AnsweringTab page;
+        page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        QList<QWidget*> combos;
+        for (QComboBox* box : page.panel().findChildren<QComboBox*>())
+            combos << box;
+        // The order they are read in: top to bottom.
+        const auto top = [](QWidget* w) { return w->mapTo(w->window(), QPoint()).y(); };
+        std::sort(combos.begin(), combos.end(), [&](QWidget* a, QWidget* b) { return top(a) < top(b); });
+        QList<QPushButton*> buttons;
+        for (const char* text : {"&Info", "&Dump", "&Read RAM", "&FLASH", "&Write RAM"}) {
+            for (QPushButton* button : page.findChildren<QPushButton*>())
+                if (button->text() == text)
+                    buttons << button;
+        }
+        QCOMPARE(buttons.size(), 5);
+        QSet<int> keys;
+        for (QPushButton* button : buttons)
+            keys << QKeySequence::mnemonic(button->text())[0];
+        QCOMPARE(keys.size(), 5);
+
+        QList<QWidget*> order = combos;
+        for (QPushButton* button : buttons)
+            order << button;
+        QList<QWidget*> chain;
+        QWidget* at = combos.first();
+        for (int step = 0; step < 100 && chain.size() < order.size(); ++step, at = at->nextInFocusChain())
+            if (order.contains(at) && !chain.contains(at))
+                chain << at;
+        QCOMPARE(chain, order);
+    }
+
     // Every line the window added speaks Japanese and Chinese.
     void newLinesTranslated()
     {
@@ -381,7 +652,12 @@ private slots:
             {"MainTab", "Replace file?"},
             {"MainTab", "Show the script messages of the last operation."},
             {"MainTab", "Write RAM cancelled; the cartridge was not touched."},
-            {"MainTab", "Write the save file\n%1\ninto the cartridge? Its current save is replaced."},
+            {"MainTab", "Write the save file\n%1\ninto the cartridge? Its current save is replaced; it is kept first as\n%2"},
+            {"MainTab", "Erase the flash cartridge and write\n%1\ninto it?\n%2"},
+            {"MainTab", "FLASH cancelled; the cartridge was not touched."},
+            {"MainTab", "Verify PRG"},
+            {"TabDialog", "A cartridge operation is still running.\nCancel it and close the window once it has stopped?"},
+            {"MapperScript", "no %1 flash chip answered the ID command: this is not a rewritable cartridge"},
             {"MainTab", "Check that the device is mounted at that folder, or start the program without --device to search the removable volumes."},
             {"MainTab", "If the device is mounted somewhere else, name that folder when starting the program: ziriri --device /path/to/mount-point"},
             {"MainTab", "No removable volume is mounted: plug the device in and let the desktop mount it."},
