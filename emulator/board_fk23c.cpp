@@ -138,7 +138,7 @@ public:
 private:
     bool is_outer(std::uint16_t address) const
     {
-        return (address & (kOuterFixedMask & ~kOuterRegisterBits | pad_)) == (kOuterBase | pad_);
+        return (address & ((kOuterFixedMask & ~kOuterRegisterBits) | pad_)) == (kOuterBase | pad_);
     }
     bool extended() const { return fk23c_ && (outer_[3] & kExtendedBit); }
 
