@@ -23,7 +23,9 @@ constexpr std::uint8_t kChrInvertBit = 0x80;
 // RAM protect: bit 7 enable, bit 6 deny writes.
 constexpr std::uint8_t kRamEnable = 0x80;
 constexpr std::uint8_t kRamWriteProtect = 0x40;
-constexpr std::uint32_t kPrgBankBits = 0x3F;
+// All eight bits: oversize clone boards wire bits 6-7 to PRG A19-A20 (a real
+// MMC3 has no such pins, and a chip of 512 KiB or less never sees them).
+constexpr std::uint32_t kPrgBankBits = 0xFF;
 constexpr std::uint32_t kChrBankBits = 0xFF;
 // TxSROM: bit 7 of a CHR bank goes to the nametables, not the CHR chip.
 constexpr std::uint32_t kTxsromChrBankBits = 0x7F;

@@ -246,6 +246,7 @@ std::uint8_t Cartridge::cpu_read(std::uint16_t address)
 
 std::uint8_t Cartridge::ppu_read(std::uint16_t address)
 {
+    mapper_->ppu_cycle(address);
     if (address >= kPpuChrEnd || !mapper_->chr_driven(address))
         return kOpenBus;
     if (!mapper_->chr_enabled())
@@ -300,11 +301,14 @@ WriteEffect Cartridge::cpu_flash_write(std::uint16_t address, std::uint8_t value
 
 WriteEffect Cartridge::ppu_write(std::uint16_t address, std::uint8_t value)
 {
+    mapper_->ppu_cycle(address);
     if (address >= kPpuChrEnd)
         return WriteEffect::Ignored;
-    if (chr_ram_ && mapper_->chr_ram_at(address))
-        return chr_ram_->write(mapper_->chr_offset(address), value);
-    return chr_->write(mapper_->chr_offset(address), value);
+    const WriteEffect effect = chr_ram_ && mapper_->chr_ram_at(address)
+                                   ? chr_ram_->write(mapper_->chr_offset(address), value)
+                                   : chr_->write(mapper_->chr_offset(address), value);
+    mapper_->ppu_written(address);
+    return effect;
 }
 
 bool Cartridge::program_prg(const FlashUnlock& unlock, std::uint16_t address, std::uint8_t value)

@@ -129,6 +129,12 @@ public:
     // After the PPU has read a CHR byte: boards that watch the pattern fetches
     // (MMC2/MMC4 latches) change banks here.
     virtual void chr_read_done(std::uint16_t) {}
+    // Every PPU bus cycle, pattern space or not: boards that latch PPU address
+    // lines (on an edge of A13) watch them here.
+    virtual void ppu_cycle(std::uint16_t) {}
+    // After a PPU write to pattern space has reached its chip (or a ROM that
+    // ignores it): boards whose logic decodes such writes watch them here.
+    virtual void ppu_written(std::uint16_t) {}
     // False while the board keeps the CHR chip off the PPU bus (mapper 185).
     virtual bool chr_enabled() const { return true; }
     virtual bool ram_writable() const { return ram_readable(); }
@@ -248,6 +254,23 @@ std::unique_ptr<Mapper> make_bf9096(BoardGeometry geometry);
 // Tengen RAMBO-1; the _ciram board takes CHR bank bit 7 to the nametables.
 std::unique_ptr<Mapper> make_rambo1(BoardGeometry geometry);
 std::unique_ptr<Mapper> make_rambo1_ciram(BoardGeometry geometry);
+
+// Unlicensed and multicart boards.
+std::unique_ptr<Mapper> make_nanjing(BoardGeometry geometry);
+std::unique_ptr<Mapper> make_bxrom_wram(BoardGeometry geometry);
+std::unique_ptr<Mapper> make_ga23c(BoardGeometry geometry);
+std::unique_ptr<Mapper> make_fk23c(BoardGeometry geometry);
+std::unique_ptr<Mapper> make_sachen_74ls374n(BoardGeometry geometry);
+std::unique_ptr<Mapper> make_reset_txrom(BoardGeometry geometry);
+std::unique_ptr<Mapper> make_aa6023(BoardGeometry geometry);
+std::unique_ptr<Mapper> make_jy_company_90(BoardGeometry geometry);
+std::unique_ptr<Mapper> make_bmc_hik300(BoardGeometry geometry);
+std::unique_ptr<Mapper> make_waixing_fs303(BoardGeometry geometry);
+std::unique_ptr<Mapper> make_waixing_199(BoardGeometry geometry);
+std::unique_ptr<Mapper> make_sachen_8259a(BoardGeometry geometry);
+std::unique_ptr<Mapper> make_sachen_8259b(BoardGeometry geometry);
+std::unique_ptr<Mapper> make_sachen_8259c(BoardGeometry geometry);
+std::unique_ptr<Mapper> make_txc_tw(BoardGeometry geometry);
 
 struct BoardEntry {
     int mapper;
