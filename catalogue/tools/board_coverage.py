@@ -21,13 +21,14 @@ import make_catalogue_data as data
 README_BEGIN = "<!-- board coverage: begin (catalogue/tools/board_coverage.py --readme) -->"
 README_END = "<!-- board coverage: end -->"
 KIB = 1024
+UNSERVED_ROWS = 20
 
 
 def script_numbers(mapper_dir):
     numbers = []
     for name in os.listdir(mapper_dir):
-        match = re.fullmatch(r"(0|[1-9]\d{0,2})\.nut", name)
-        if match and int(match.group(1)) <= 255:
+        match = re.fullmatch(r"(0|[1-9]\d{0,3})\.nut", name)
+        if match and int(match.group(1)) <= 4095:
             numbers.append(int(match.group(1)))
     return sorted(numbers)
 
@@ -69,12 +70,12 @@ def is_famicom(software, features):
 
 
 def cartridges(list_path, boards):
-    """(famicom, mapper or None) per entry."""
+    """(famicom, mapper or None, slot) per entry."""
     result = []
     for software in ET.parse(list_path).getroot().findall("software"):
         features = data.features_of(software.find("part"))
         board = data.board_of(features, boards)
-        result.append((is_famicom(software, features), board[0] if board else None))
+        result.append((is_famicom(software, features), board[0] if board else None, features.get("slot") or "?"))
     return result
 
 
@@ -84,8 +85,19 @@ def share(covered, total):
 
 def figures(carts, supported):
     groups = {"Famicom": [c for c in carts if c[0]], "others": [c for c in carts if not c[0]], "all": carts}
-    return {group: (sum(1 for _, mapper in members if mapper in supported), len(members))
+    return {group: (sum(1 for c in members if c[1] in supported), len(members))
             for group, members in groups.items()}
+
+
+def unserved_groups(carts, supported, count):
+    """The largest groups of entries no script serves, by the list's slot:
+    (slot, mapper or None, entries), largest first."""
+    groups = {}
+    for _, mapper, slot in carts:
+        if mapper not in supported:
+            groups[(slot, mapper)] = groups.get((slot, mapper), 0) + 1
+    ranked = sorted(groups.items(), key=lambda item: (-item[1], item[0][0]))
+    return [(slot, mapper, entries) for (slot, mapper), entries in ranked[:count]]
 
 
 def size_text(size):
@@ -96,7 +108,7 @@ def size_text(size):
     return f"{size // KIB} KiB" if size % KIB == 0 else f"{size} B"
 
 
-def readme_section(carts, supported, names, boards_of_scripts):
+def readme_section(carts, supported, names, boards_of_scripts, unserved_count=UNSERVED_ROWS):
     counts = figures(carts, supported)
     lines = ["| | covered | of | share |", "|---|---|---|---|"]
     for group, (covered, total) in counts.items():
@@ -106,10 +118,14 @@ def readme_section(carts, supported, names, boards_of_scripts):
     for number in supported:
         board = boards_of_scripts.get(number, {})
         name = board.get("name") or names.get(number, "?")
-        famicom = sum(1 for is_fc, mapper in carts if mapper == number and is_fc)
-        total = sum(1 for _, mapper in carts if mapper == number)
+        famicom = sum(1 for is_fc, mapper, _ in carts if mapper == number and is_fc)
+        total = sum(1 for _, mapper, _ in carts if mapper == number)
         lines.append(f"| {number} | {name} | {size_text(board.get('prg_max'))} | {size_text(board.get('chr_max'))} "
                      f"| {size_text(board.get('ram_max'))} | {famicom:,} | {total:,} |")
+    lines += ["", "The largest groups of cartridges no script serves (the list's board, its mapper where "
+              "`boards.tsv` names one):", "", "| board | mapper | carts |", "|---|---|---|"]
+    for slot, mapper, entries in unserved_groups(carts, set(supported), unserved_count):
+        lines.append(f"| {slot} | {'-' if mapper is None else mapper} | {entries:,} |")
     return "\n".join(lines)
 
 
