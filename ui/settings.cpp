@@ -128,7 +128,7 @@ Settings::Settings(QWidget* parent)
 
 void Settings::selectMmcType(int mapper)
 {
-    if (mapper < 0 || mapper >= kMapperCount)
+    if (mapper < 0 || mapper > kHighestNes2Mapper)
         return;
     mmcType = mapper;
     mmcTypeBox->setCurrentIndex(mmcTypeBox->findData(mapper));

@@ -45,6 +45,8 @@ def script_board(path):
     name = re.search(r'\bname\s*=\s*"([^"]*)"', body)
     if name:
         board["name"] = name.group(1)
+    if re.search(r"\bdumps\s*=\s*false\b", body):
+        board["dumps"] = False
     for key in ("prg_max", "chr_max", "ram_max"):
         value = re.search(rf"\b{key}\s*=\s*(0x[0-9A-Fa-f]+|\d+)", body)
         if value:
@@ -151,11 +153,13 @@ def main():
     parser.add_argument("--readme", help="rewrite the table between the board coverage markers of this file")
     args = parser.parse_args()
 
-    supported = script_numbers(args.mapper_dir)
+    scripts = {number: script_board(os.path.join(args.mapper_dir, f"{number}.nut"))
+               for number in script_numbers(args.mapper_dir)}
+    # A script that can only refuse (a board the reader cannot drive) serves nothing.
+    supported = [number for number, board in scripts.items() if board.get("dumps", True)]
     carts = cartridges(args.list, data.read_boards(args.boards))
     for group, (covered, total) in figures(carts, set(supported)).items():
         print(f"{group}: {covered} of {total} ({share(covered, total):.1f} %)")
-    scripts = {number: script_board(os.path.join(args.mapper_dir, f"{number}.nut")) for number in supported}
     section = readme_section(carts, supported, board_names(args.names), scripts)
     if args.readme:
         replace_section(args.readme, section)

@@ -36,7 +36,7 @@ TEST(CommandLineParsing, RefusesBadUsageWithAClearMessage)
         {{"info", "a.nes"}, "Unexpected argument 'a.nes'."},
         {{"info", "--bogus"}, "Unknown option 'bogus'."},
         {{"dump", "a.nes", "--mapper"}, "Missing value after '--mapper'."},
-        {{"dump", "a.nes", "--mapper", "256"}, "allowed: a number from 0 to 255."},
+        {{"dump", "a.nes", "--mapper", "4096"}, "allowed: a number from 0 to 4095."},
         {{"dump", "a.nes", "--mapper", "4x"}, "Invalid value '4x' for --mapper"},
         {{"dump", "a.nes", "--mapper", " 4"}, "Invalid value ' 4' for --mapper"},
         {{"dump", "a.nes", "--mapper", "4 "}, "Invalid value '4 ' for --mapper"},

@@ -75,7 +75,7 @@ const ReadFault kReadFaults[] = {
      {"second time"}},
     {"read_ram_empty_slot", {"--empty-slot"}, kReadRam, {"no cartridge, or a blank chip", "No file was written."}},
     {"dump_prg_larger_than_the_board", {}, {"dump", "--mapper", "4", "--prg", "2048K", "--chr", "128K"},
-     {"The TxROM (MMC3) board holds at most 512 KiB of PRG; 2048 KiB is more than it can have."},
+     {"The TxROM (MMC3) board holds at most 1024 KiB of PRG; 2048 KiB is more than it can have."},
      {"Start dump PRG..."}},
     {"dump_chr_larger_than_the_board", {}, {"dump", "--mapper", "4", "--prg", "256K", "--chr", "1024K"},
      {"The TxROM (MMC3) board holds at most 256 KiB of CHR; 1024 KiB is more than it can have."},
