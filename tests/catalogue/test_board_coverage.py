@@ -35,6 +35,8 @@ ENTRIES = [
 ]
 
 SCRIPT = 'board <- { name = "TxROM (MMC3)", prg_max = 524288, chr_max = 262144, ram_max = 8192 }\n'
+# A board the reader cannot drive: its script only refuses, and serves nothing.
+REFUSING_SCRIPT = 'board <- { name = "ExROM", prg_max = 1048576, chr_max = 0, ram_max = 0, dumps = false }\n'
 
 
 class BoardCoverage(unittest.TestCase):
@@ -47,7 +49,8 @@ class BoardCoverage(unittest.TestCase):
 
     def make_scripts(self, folder):
         os.mkdir(os.path.join(folder, "mapper"))
-        for name, text in (("0.nut", "// no board table yet\n"), ("4.nut", SCRIPT), ("04.nut", ""), ("x.nut", "")):
+        for name, text in (("0.nut", "// no board table yet\n"), ("4.nut", SCRIPT), ("04.nut", ""), ("x.nut", ""),
+                           ("5.nut", REFUSING_SCRIPT)):
             with open(os.path.join(folder, "mapper", name), "w", encoding="utf-8") as target:
                 target.write(text)
 
@@ -59,7 +62,11 @@ class BoardCoverage(unittest.TestCase):
         self.assertIn("Famicom: 4 of 5 (80.0 %)\nothers: 1 of 3 (33.3 %)\nall: 5 of 8 (62.5 %)\n", printed)
         self.assertIn("| 0 | NROM | - | - | - | 2 | 3 |", printed)
         self.assertIn("| 4 | TxROM (MMC3) | 512 KiB | 256 KiB | 8 KiB | 2 | 2 |", printed)
-        self.assertNotIn("| 206 |", printed)
+        self.assertNotIn("\n| 206 |", printed)
+        self.assertNotIn("| 5 | ExROM", printed)
+        # Unserved groups, largest first, then by board name.
+        self.assertIn("| board | mapper | carts |\n|---|---|---|\n| exrom | 5 | 1 |\n| namcot_3433 | 206 | 1 |\n"
+                      "| no_such_board | - | 1 |\n", printed)
 
     def test_rewrites_the_readme_section(self):
         with tempfile.TemporaryDirectory() as folder:
