@@ -2,10 +2,11 @@
 // CHR-RAM and 8 KiB of battery-backed RAM at $6000.
 // The 32 KiB bank is PRG A15-A18 from $5000 bits 0-3 and PRG A19-A20 from
 // $5200 bits 0-1 (registers decoded with mask $FF00). The mode register at
-// $5300 decides whether the two low bits of both are taken as written; the
-// script sets it to plain banking before every bank, and leaves $5000 bit 7
-// (the automatic CHR-RAM switch) clear. The feedback registers at $5100 and
-// $5101 are a copy protection that the dump does not touch.
+// $5300 powers on 0, which forces PRG A15-A16 high and can swap D0 and D1 of
+// the bank writes; $04 takes both bank registers as written, so the script
+// sets it before every bank, and leaves $5000 bit 7 (the automatic CHR-RAM
+// switch) clear. The feedback registers at $5100-$5101 are a copy protection
+// that the dump does not touch.
 // 1 MiB boards tie the chip's A19 to both PRG A19 and A20, so with A20 set the
 // chip shows its upper half whatever A19 says. Where the bank with both bits
 // set shows what the bank with A19 alone shows, the script leaves A20 clear
@@ -17,7 +18,7 @@ board <- { name = "Nanjing FC-001", prg_max = 0x200000, chr_max = 0, ram_max = 0
 const REG_PRG_LOW = 0x5000;
 const REG_PRG_HIGH = 0x5200;
 const REG_MODE = 0x5300;
-const MODE_PLAIN = 0x01;
+const MODE_PLAIN = 0x04;
 const PRG_WINDOW = 0x8000;
 const PRG_BANK_SIZE = 0x8000;
 const RAM_WINDOW = 0x6000;

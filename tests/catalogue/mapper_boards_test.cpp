@@ -8,6 +8,7 @@
 #include <string>
 
 #include "catalogue/mapper_boards.h"
+#include "engine/setting_items.h"
 
 namespace ziriri {
 namespace {
@@ -34,7 +35,7 @@ TEST(MapperBoards, TableIsAscendingAndInRange)
     ASSERT_FALSE(boards.empty());
     EXPECT_TRUE(std::ranges::is_sorted(boards, std::ranges::less_equal{}, &MapperBoard::mapper));
     EXPECT_TRUE(std::ranges::adjacent_find(boards, {}, &MapperBoard::mapper) == boards.end());
-    EXPECT_LE(boards.back().mapper, 255);
+    EXPECT_LE(boards.back().mapper, kHighestNes2Mapper);
 }
 
 TEST(MapperBoards, SupportedMappersAreTheScriptsTheLauncherFinds)
