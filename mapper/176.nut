@@ -1,5 +1,7 @@
 // Mapper 176: boards with the 8025 enhanced MMC3 (FK-xxx multicarts, the
-// list's fk23c and fk23ca), up to 2 MiB PRG and 2 MiB CHR-ROM, or CHR-RAM.
+// list's fk23c and fk23ca, and the Hengge Dianzi boards the list assigns to
+// this number), up to 2 MiB PRG and 2 MiB CHR-ROM, or CHR-RAM, and 8 KiB of
+// battery-backed RAM at $6000 enabled through the MMC3's $A001.
 // The outer registers sit at $5xx0-$5xx3; which address bit (A4-A11) must be
 // set is a solder pad, so the script writes them at $5FF0-$5FF3, which every
 // pad decodes. $5xx3 = 0 turns the extended MMC3 mode off (some boards power
@@ -10,7 +12,7 @@
 //   bits 5-7, $5xx0 bit 5 clear selecting CHR-ROM on boards that carry both.
 // Documentation: nesdev wiki, "INES Mapper 176".
 
-board <- { name = "8025 enhanced MMC3 (FK23C)", prg_max = 0x200000, chr_max = 0x200000, ram_max = 0 };
+board <- { name = "8025 enhanced MMC3 (FK23C)", prg_max = 0x200000, chr_max = 0x200000, ram_max = 0x2000 };
 
 const REG_MODE = 0x5FF0;
 const REG_PRG_BASE = 0x5FF1;
@@ -18,6 +20,10 @@ const REG_CHR_BASE = 0x5FF2;
 const REG_EXTENDED = 0x5FF3;
 const REG_BANK_SELECT = 0x8000;
 const REG_BANK_DATA = 0x8001;
+const REG_RAM_PROTECT = 0xA001;
+const RAM_ENABLE = 0x80;
+const RAM_DISABLE = 0x00;
+const RAM_WINDOW = 0x6000;
 
 const MODE_MMC3 = 0x00;
 const MODE_NROM_256 = 0x04;
@@ -85,4 +91,14 @@ function chr_size(d)
     select_chr_block(d, 0);
     map_chr(d, 0);
     return chr_is_ram(d, CHR_WINDOW) ? 0 : board.chr_max;
+}
+
+// The same call reads or writes the RAM, whichever the job is.
+function ram_dump(d, size, unused)
+{
+    if (size > board.ram_max)
+        throw "8025 boards hold at most 8 KiB of save RAM";
+    cpu_write(d, REG_RAM_PROTECT, RAM_ENABLE);
+    ram_read_write(d, RAM_WINDOW, size);
+    cpu_write(d, REG_RAM_PROTECT, RAM_DISABLE);
 }
