@@ -8,6 +8,11 @@ tag in their description's parentheses that contains "Japan", plus "(World)" ent
 board. The iNES number of an entry comes from its board (slot feature) by
 catalogue/data/boards.tsv; an entry whose board has no row there has no
 number. A script is mapper/N.nut.
+
+A cartridge counts as covered only when a script serves its number, its PRG
+and CHR-ROM sizes fit that script's board table (prg_max, chr_max) and its
+battery-backed save fits the table's ram_max. The Game Genie (slot nrom_gg)
+is a pass-through device, not an NROM cartridge, and is never covered.
 """
 
 import argparse
@@ -71,33 +76,74 @@ def is_famicom(software, features):
     return "World" in tags and features["pcb"].startswith("HVC-")
 
 
+# Slots whose entries are not cartridges a script dumps.
+NOT_CARTRIDGES = {"nrom_gg"}
+
+
+class Cart:
+    """One list entry: whether it is a Famicom cartridge, its mapper (None
+    without a board row), PRG and CHR-ROM sizes, battery-backed save size and
+    the list's board (slot)."""
+
+    def __init__(self, name, famicom, mapper, prg, chr_rom, save, slot):
+        self.name, self.famicom, self.mapper = name, famicom, mapper
+        self.prg, self.chr, self.save, self.slot = prg, chr_rom, save, slot
+
+
 def cartridges(list_path, boards):
-    """(famicom, mapper or None, slot) per entry."""
     result = []
     for software in ET.parse(list_path).getroot().findall("software"):
-        features = data.features_of(software.find("part"))
+        part = software.find("part")
+        features = data.features_of(part)
         board = data.board_of(features, boards)
-        result.append((is_famicom(software, features), board[0] if board else None, features.get("slot") or "?"))
+        if features.get("slot") in NOT_CARTRIDGES:
+            board = None
+        save = data.memory_sizes(part, features, board[1])[0] if board else 0
+        result.append(Cart(software.findtext("description") or software.get("name"), is_famicom(software, features),
+                           board[0] if board else None, area_bytes(part, "prg"), area_bytes(part, "chr"), save,
+                           features.get("slot") or "?"))
     return result
+
+
+def area_bytes(part, name):
+    """The ROM bytes of a data area: its chips (a mirrored load counts once),
+    or the area's size where it lists none."""
+    area = part.find(f"dataarea[@name='{name}']")
+    if area is None:
+        return 0
+    chips = data.chips(area)
+    return sum(size for _, size, _ in chips) if chips else int(area.get("size", "0"), 0)
+
+
+def fits(cart, board):
+    """Whether the script's board table takes the cartridge's chips and save."""
+    if not board:
+        return False
+    return (cart.prg <= board.get("prg_max", 0) and cart.chr <= board.get("chr_max", 0)
+            and cart.save <= board.get("ram_max", 0))
+
+
+def covered(cart, scripts):
+    return cart.mapper in scripts and fits(cart, scripts[cart.mapper])
 
 
 def share(covered, total):
     return 100.0 * covered / total if total else 0.0
 
 
-def figures(carts, supported):
-    groups = {"Famicom": [c for c in carts if c[0]], "others": [c for c in carts if not c[0]], "all": carts}
-    return {group: (sum(1 for c in members if c[1] in supported), len(members))
+def figures(carts, scripts):
+    groups = {"Famicom": [c for c in carts if c.famicom], "others": [c for c in carts if not c.famicom], "all": carts}
+    return {group: (sum(1 for c in members if covered(c, scripts)), len(members))
             for group, members in groups.items()}
 
 
-def unserved_groups(carts, supported, count):
-    """The largest groups of entries no script serves, by the list's slot:
+def unserved_groups(carts, scripts, count):
+    """The largest groups of entries no script covers, by the list's board:
     (slot, mapper or None, entries), largest first."""
     groups = {}
-    for _, mapper, slot in carts:
-        if mapper not in supported:
-            groups[(slot, mapper)] = groups.get((slot, mapper), 0) + 1
+    for cart in carts:
+        if not covered(cart, scripts):
+            groups[(cart.slot, cart.mapper)] = groups.get((cart.slot, cart.mapper), 0) + 1
     ranked = sorted(groups.items(), key=lambda item: (-item[1], item[0][0]))
     return [(slot, mapper, entries) for (slot, mapper), entries in ranked[:count]]
 
@@ -110,23 +156,23 @@ def size_text(size):
     return f"{size // KIB} KiB" if size % KIB == 0 else f"{size} B"
 
 
-def readme_section(carts, supported, names, boards_of_scripts, unserved_count=UNSERVED_ROWS):
-    counts = figures(carts, supported)
+def readme_section(carts, supported, names, boards_of_scripts):
+    counts = figures(carts, boards_of_scripts)
     lines = ["| | covered | of | share |", "|---|---|---|---|"]
-    for group, (covered, total) in counts.items():
-        lines.append(f"| {group} | {covered:,} | {total:,} | {share(covered, total):.1f} % |")
+    for group, (count, total) in counts.items():
+        lines.append(f"| {group} | {count:,} | {total:,} | {share(count, total):.1f} % |")
     lines += ["", "| mapper | board | PRG up to | CHR ROM up to | save memory up to | Famicom carts | all carts |",
               "|---|---|---|---|---|---|---|"]
     for number in supported:
         board = boards_of_scripts.get(number, {})
         name = board.get("name") or names.get(number, "?")
-        famicom = sum(1 for is_fc, mapper, _ in carts if mapper == number and is_fc)
-        total = sum(1 for _, mapper, _ in carts if mapper == number)
+        famicom = sum(1 for c in carts if c.mapper == number and c.famicom and covered(c, boards_of_scripts))
+        total = sum(1 for c in carts if c.mapper == number and covered(c, boards_of_scripts))
         lines.append(f"| {number} | {name} | {size_text(board.get('prg_max'))} | {size_text(board.get('chr_max'))} "
                      f"| {size_text(board.get('ram_max'))} | {famicom:,} | {total:,} |")
     lines += ["", "The largest groups of cartridges no script serves (the list's board, its mapper where "
               "`boards.tsv` names one):", "", "| board | mapper | carts |", "|---|---|---|"]
-    for slot, mapper, entries in unserved_groups(carts, set(supported), unserved_count):
+    for slot, mapper, entries in unserved_groups(carts, boards_of_scripts, UNSERVED_ROWS):
         lines.append(f"| {slot} | {'-' if mapper is None else mapper} | {entries:,} |")
     return "\n".join(lines)
 
@@ -151,15 +197,21 @@ def main():
     parser.add_argument("--boards", default=os.path.join(root, "catalogue", "data", "boards.tsv"))
     parser.add_argument("--names", default=os.path.join(root, "catalogue", "data", "mapper_boards.tsv"))
     parser.add_argument("--readme", help="rewrite the table between the board coverage markers of this file")
+    parser.add_argument("--missed", action="store_true", help="list the Famicom cartridges not covered, and why")
     args = parser.parse_args()
 
-    scripts = {number: script_board(os.path.join(args.mapper_dir, f"{number}.nut"))
-               for number in script_numbers(args.mapper_dir)}
+    boards = {number: script_board(os.path.join(args.mapper_dir, f"{number}.nut"))
+              for number in script_numbers(args.mapper_dir)}
     # A script that can only refuse (a board the reader cannot drive) serves nothing.
-    supported = [number for number, board in scripts.items() if board.get("dumps", True)]
+    scripts = {number: board for number, board in boards.items() if board.get("dumps", True)}
+    supported = sorted(scripts)
     carts = cartridges(args.list, data.read_boards(args.boards))
-    for group, (covered, total) in figures(carts, set(supported)).items():
-        print(f"{group}: {covered} of {total} ({share(covered, total):.1f} %)")
+    for group, (count, total) in figures(carts, scripts).items():
+        print(f"{group}: {count} of {total} ({share(count, total):.1f} %)")
+    if args.missed:
+        for cart in carts:
+            if cart.famicom and not covered(cart, scripts):
+                print(f"missed: {cart.name}\tmapper {cart.mapper}\tPRG {cart.prg}\tCHR {cart.chr}\tsave {cart.save}")
     section = readme_section(carts, supported, board_names(args.names), scripts)
     if args.readme:
         replace_section(args.readme, section)

@@ -119,6 +119,8 @@ def version_tag(tags):
 
 
 def read_boards(path):
+    """Rows of (slot, conditions, mapper, save, submapper); the mapper column
+    is N, or N.S where the board is submapper S of N."""
     boards = []
     with open(path, encoding="utf-8") as source:
         for line in source:
@@ -127,30 +129,63 @@ def read_boards(path):
                 continue
             slot, condition, mapper, save = line.split("\t")
             conditions = [] if condition == "*" else [item.split("=", 1) for item in condition.split(";")]
-            boards.append((slot, conditions, int(mapper), save))
+            number, _, submapper = mapper.partition(".")
+            boards.append((slot, conditions, int(number), save, int(submapper) if submapper else None))
     return boards
 
 
-def board_of(features, boards):
-    for slot, conditions, mapper, save in boards:
+def board_row(features, boards):
+    for row in boards:
+        slot, conditions = row[0], row[1]
         if slot == features.get("slot") and all(features.get(name) == value for name, value in conditions):
-            return mapper, save
+            return row
     return None
+
+
+def board_of(features, boards):
+    row = board_row(features, boards)
+    return (row[2], row[3]) if row else None
+
+
+def submapper_of(features, boards):
+    """The NES 2.0 submapper the board row names, else the slot's, else 0."""
+    row = board_row(features, boards)
+    if row and row[4] is not None:
+        return row[4]
+    return SUBMAPPERS.get(features.get("slot"), 0)
 
 
 def size_text(size):
     return f"{size // 1024}KB" if size % 1024 == 0 else f"{size}B"
 
 
+# Boards whose battery keeps RAM inside the mapper chip: the list gives that
+# RAM (its mapper_bram area) a placeholder size, the chip has this many bytes
+# (nesdev wiki, iNES Mapper 019: the 128 bytes of internal chip RAM).
+CHIP_RAM_SIZES = {"namcot_163": 128}
+
+
+def battery_area_size(part, features):
+    """Bytes of battery-backed RAM the list shows as a data area, 0 for none,
+    None when a battery is named without its RAM. mapper_bram is the RAM in
+    the mapper chip that the board's battery keeps, whether or not the list
+    also names the battery (it does not on the MMC6 boards)."""
+    areas = {area.get("name"): area for area in part.findall("dataarea")}
+    if areas.get("bwram") is not None:
+        return int(areas["bwram"].get("size"), 0)
+    if areas.get("mapper_bram") is not None:
+        return CHIP_RAM_SIZES.get(features.get("slot"), int(areas["mapper_bram"].get("size"), 0))
+    if (features.get("batt") or features.get("battery")) == "yes":
+        return None
+    return 0
+
+
 def save_note(part, features, board_save):
     """'-' without battery-backed memory, else e.g. 'SRAM 8KB'."""
-    areas = {area.get("name"): area for area in part.findall("dataarea")}
-    battery = areas.get("bwram")
-    if battery is None and (features.get("batt") or features.get("battery")) == "yes":
-        battery = areas.get("mapper_bram")
-    if battery is not None:
-        return "SRAM " + size_text(int(battery.get("size"), 0))
-    if (features.get("batt") or features.get("battery")) == "yes":
+    battery = battery_area_size(part, features)
+    if battery:
+        return "SRAM " + size_text(battery)
+    if battery is None:
         return "SRAM ?KB"
     return board_save
 
@@ -226,9 +261,7 @@ def note_size(note):
 def memory_sizes(part, features, board_save):
     """(battery-backed, work RAM, CHR-RAM) in bytes."""
     areas = {area.get("name"): area for area in part.findall("dataarea")}
-    battery = area_size(areas, "bwram")
-    if not battery and (features.get("batt") or features.get("battery")) == "yes":
-        battery = area_size(areas, "mapper_bram")
+    battery = battery_area_size(part, features) or 0
     if not battery:
         battery = note_size(board_save)
     return battery, area_size(areas, "wram"), area_size(areas, "vram")
@@ -252,7 +285,7 @@ def verification_row(software, boards):
         "prg_chips": chip_text(prg),
         "chr_chips": chip_text(chr_),
         "mapper": mapper,
-        "submapper": SUBMAPPERS.get(features.get("slot"), 0),
+        "submapper": submapper_of(features, boards),
         "mirroring": MIRRORING_CODES.get(features.get("mirroring"), MIRRORING_AUTO),
         "battery_size": battery,
         "work_ram_size": work_ram,

@@ -128,6 +128,17 @@ class VerificationRows(unittest.TestCase):
             ({"slot": "x1_005", "batt": "yes", "mirroring": "4screen"}, "<dataarea name='mapper_bram' size='128'/>",
              (80, 0, 4, 128, 0, 0, "x1_005")),
             ({"slot": "no_such_board"}, "", (-1, 0, 3, 0, 0, 0, "no_such_board")),
+            # The Namco 163's battery keeps the 128 bytes inside the chip, whatever size the list gives them.
+            ({"slot": "namcot_163", "batt": "yes"}, "<dataarea name='mapper_bram' size='8192'/>",
+             (19, 0, 3, 128, 0, 0, "namcot_163")),
+            # The MMC6's RAM is battery-backed even where the list names no battery.
+            ({"slot": "hkrom"}, "<dataarea name='mapper_bram' size='1024'/>", (4, 0, 3, 1024, 0, 0, "hkrom")),
+            # Board rows naming a submapper: VRC4f, the fixed-PRG MMC1 and Namco boards, NINA-001.
+            ({"slot": "vrc4", "vrc4-pin3": "PRG A1", "vrc4-pin4": "PRG A0"}, "", (23, 1, 3, 0, 0, 0, "vrc4")),
+            ({"slot": "sxrom", "pcb": "HVC-SEROM"}, "", (1, 5, 3, 0, 0, 0, "HVC-SEROM")),
+            ({"slot": "namcot_3433", "pcb": "NAMCOT-3417"}, "", (206, 1, 3, 0, 0, 0, "NAMCOT-3417")),
+            ({"slot": "namcot_3433", "pcb": "NAMCOT-3416"}, "", (206, 0, 3, 0, 0, 0, "NAMCOT-3416")),
+            ({"slot": "nina001"}, "<dataarea name='wram' size='8192'/>", (34, 1, 3, 0, 8192, 0, "nina001")),
         ]
         columns = ("mapper", "submapper", "mirroring", "battery_size", "work_ram_size", "chr_ram_size", "board")
         for features, areas, expected in cases:
