@@ -208,7 +208,7 @@ const FlashFault kFlashFaults[] = {
      {"the image's PRG (256 KiB) is larger than the flash chip (128 KiB)"},
      {"Erase PRG finish.", "Start flash PRG..."}},
     {"image_larger_than_the_board", "flash-mmc3", {}, {4, 1024 * K, 128 * K},
-     {"The TxROM (MMC3) board holds at most 512 KiB of PRG; 1024 KiB is more than it can have."},
+     {"The TxROM (MMC3) flash board holds at most 512 KiB of PRG; 1024 KiB is more than it can have."},
      {"Start erase PRG..."}},
     {"erase_command_fails", "flash-mmc3", {"--fail-cmd-after", "2"}, {4, 256 * K, 128 * K},
      {"The erase did not start; nothing more was done."}, {"Erase PRG finish."}},
