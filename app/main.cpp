@@ -4,6 +4,7 @@
 #include <QLocale>
 #include <QTranslator>
 
+#include "app/file_names.h"
 #include "app/startup.h"
 #include "app/tab_dialog.h"
 #include "device/device_link.h"
@@ -11,6 +12,7 @@
 int main(int argc, char* argv[])
 {
     QApplication application(argc, argv);
+    ziriri::keep_file_name_bytes();
     QApplication::setStyle(QStringLiteral("fusion"));
 
     const ziriri::WindowArguments commandLine = ziriri::parse_window_arguments(QApplication::arguments());

@@ -1,5 +1,6 @@
 #include "catalogue/user_catalogue.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -26,6 +27,20 @@ QString hex(std::uint32_t value)
     return QStringLiteral("%1").arg(value, kHexWidth, 16, QLatin1Char('0')).toUpper();
 }
 
+// What a row may hold: a title that prints as it is, and values that a
+// cartridge can have.
+constexpr int kMaxNameLength = 200;
+constexpr std::uint32_t kMaxMirroring = 4;
+constexpr std::uint32_t kMaxMapper = 4095;
+constexpr std::uint32_t kPrgUnit = 8 * 1024;
+constexpr std::uint32_t kChrUnit = 1024;
+constexpr std::uint32_t kMaxChipSize = 16 * 1024 * 1024;
+
+QString tr(const char* text)
+{
+    return QCoreApplication::translate("FamicomThread", text);
+}
+
 bool number_field(const QString& text, int base, std::uint32_t* value)
 {
     bool ok = false;
@@ -33,17 +48,50 @@ bool number_field(const QString& text, int base, std::uint32_t* value)
     return ok;
 }
 
-// One TSV line in the index's columns; false when it is not one.
-bool parse_row(const QString& line, QString* name, CartridgeIndexEntry* row)
+// Control and format characters (terminal escapes, bidirectional overrides)
+// would reach the console as they are.
+bool printable_name(const QString& name)
+{
+    return std::ranges::all_of(name, [](QChar c) { return c.isPrint(); });
+}
+
+// Why the row cannot be a cartridge's, or empty.
+QString row_problem(const QString& name, const CartridgeIndexEntry& row)
+{
+    if (name.size() > kMaxNameLength)
+        return tr("the name is longer than %1 characters").arg(kMaxNameLength);
+    if (!printable_name(name))
+        return tr("the name holds control characters");
+    if (row.mirroring > kMaxMirroring)
+        return tr("mirroring %1 is not 0 to 4").arg(row.mirroring);
+    if (row.save_flag > 1)
+        return tr("the save flag %1 is not 0 or 1").arg(row.save_flag);
+    if (row.prg_size == 0 || row.prg_size > kMaxChipSize || row.prg_size % kPrgUnit != 0)
+        return tr("the PRG size %1 is not a whole number of 8 KiB up to 16 MiB").arg(row.prg_size);
+    if (row.chr_size > kMaxChipSize || row.chr_size % kChrUnit != 0)
+        return tr("the CHR size %1 is not a whole number of KiB up to 16 MiB").arg(row.chr_size);
+    if (row.mapper > kMaxMapper)
+        return tr("mapper %1 is above 4095").arg(row.mapper);
+    return {};
+}
+
+// One TSV line in the index's columns; the reason when it is not one.
+QString parse_row(const QString& line, QString* name, CartridgeIndexEntry* row)
 {
     const QStringList fields = line.split(QLatin1Char('\t'));
-    if (fields.size() != kColumnCount || fields[0].isEmpty())
-        return false;
+    if (fields.size() != kColumnCount)
+        return tr("%1 columns instead of %2").arg(fields.size()).arg(kColumnCount);
+    if (fields[0].isEmpty())
+        return tr("the name is empty");
     *name = fields[0];
-    return number_field(fields[1], 10, &row->mirroring) && number_field(fields[2], 10, &row->save_flag) &&
-           number_field(fields[3], 16, &row->prg_crc) && number_field(fields[4], 10, &row->prg_size) &&
-           number_field(fields[5], 16, &row->chr_crc) && number_field(fields[6], 10, &row->chr_size) &&
-           number_field(fields[7], 16, &row->window_crc) && number_field(fields[8], 10, &row->mapper);
+    const bool numbers =
+        number_field(fields[1], 10, &row->mirroring) && number_field(fields[2], 10, &row->save_flag) &&
+        number_field(fields[3], 16, &row->prg_crc) && number_field(fields[4], 10, &row->prg_size) &&
+        number_field(fields[5], 16, &row->chr_crc) && number_field(fields[6], 10, &row->chr_size) &&
+        number_field(fields[7], 16, &row->window_crc) && number_field(fields[8], 10, &row->mapper);
+    if (!numbers)
+        return tr("a number column holds something else");
+    return row_problem(*name, *row);
 }
 
 QString row_text(const CartridgeIndexEntry& row)
@@ -88,9 +136,9 @@ bool UserCatalogue::load(const QString& path, QString* error)
             continue;
         QString name;
         CartridgeIndexEntry row{};
-        if (!parse_row(line, &name, &row)) {
+        if (const QString problem = parse_row(line, &name, &row); !problem.isEmpty()) {
             if (error)
-                *error = QStringLiteral("%1:%2").arg(path).arg(number);
+                *error = QStringLiteral("%1:%2: %3").arg(path, QString::number(number), problem);
             names_.clear();
             entries_.clear();
             return false;

@@ -29,7 +29,8 @@ public:
     static QString default_path();
 
     // Replaces the rows with the file's. A missing file is an empty catalogue;
-    // a malformed line fails the whole load, with its number in error.
+    // a malformed line or a row no cartridge can have fails the whole load,
+    // with "path:line: reason" in error.
     bool load(const QString& path, QString* error = nullptr);
     // Writes every row, replacing the file only once it is complete.
     bool save(const QString& path) const;

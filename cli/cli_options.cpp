@@ -27,8 +27,9 @@ const std::array<CommandSpec, 8>& command_specs()
     static const std::array<CommandSpec, 8> specs = {{
         {"info", Command::Info, false, {"old-adapter", "device"}},
         {"dump", Command::Dump, true, kSettings + QStringList{"old-adapter", "device", "verify", "no-verify", "nes2",
-                                                                      "allow-blank", "details"}},
-        {"read-ram", Command::ReadRam, true, {"mapper", "ram", "auto", "old-adapter", "device", "allow-blank", "details"}},
+                                                                      "allow-blank", "force", "details"}},
+        {"read-ram", Command::ReadRam, true,
+         {"mapper", "ram", "auto", "old-adapter", "device", "allow-blank", "force", "details"}},
         {"write-ram", Command::WriteRam, true, {"mapper", "ram", "auto", "old-adapter", "device", "no-backup", "details"}},
         {"flash", Command::Flash, true, {"old-adapter", "device", "details"}},
         {"list-devices", Command::ListDevices, false, {"device"}},
@@ -137,6 +138,7 @@ ParseOutcome parse_command_line(const QStringList& arguments)
          CommandLine::tr("dump: write a NES 2.0 header (submapper, RAM sizes) instead of the plain iNES one.")},
         {QStringLiteral("allow-blank"),
          CommandLine::tr("dump, read-ram: accept a cartridge that reads nothing but 0xFF (a blank chip on purpose).")},
+        {QStringLiteral("force"), CommandLine::tr("dump, read-ram: replace FILE when it exists.")},
         {QStringLiteral("details"),
          CommandLine::tr("Also print the details the log leaves out: a mapper script's call stack and the lines of "
                          "the second read.")},
@@ -244,6 +246,7 @@ ParseOutcome parse_command_line(const QStringList& arguments)
     cli.backup = !parser.isSet(QStringLiteral("no-backup"));
     cli.nes2 = parser.isSet(QStringLiteral("nes2"));
     cli.allow_blank = parser.isSet(QStringLiteral("allow-blank"));
+    cli.force = parser.isSet(QStringLiteral("force"));
     cli.details = parser.isSet(QStringLiteral("details"));
 
     ParseOutcome outcome;

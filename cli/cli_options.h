@@ -38,6 +38,8 @@ struct CliOptions {
     bool backup = true;
     bool nes2 = false;
     bool allow_blank = false;
+    // dump, read-ram: replace an existing output file.
+    bool force = false;
     bool details = false;
 };
 

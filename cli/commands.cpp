@@ -46,10 +46,10 @@ int fail_before_run(const Context& context, int exit_code = kExitFailure)
     return exit_code;
 }
 
-int conclude(const Context& context, bool success)
+int conclude(const Context& context, bool success, const QString& unchecked = {})
 {
     const int exit_code = success ? kExitSuccess : kExitFailure;
-    context.reporter.verdict(success, exit_code);
+    context.reporter.verdict(success, exit_code, unchecked);
     return exit_code;
 }
 
@@ -140,6 +140,8 @@ int command_info(const Context& context)
         context.log(refusal);
         return fail_before_run(context);
     }
+    if (!device_drive.empty())
+        context.log(device_used_line());
     const InfoResult info = identify(context);
     const int exit_code = info.identified ? kExitSuccess : kExitFailure;
     context.reporter.finish(info.identified, exit_code);
@@ -148,11 +150,16 @@ int command_info(const Context& context)
 
 // Runs the job on its thread while the event loop turns, so progress and
 // Ctrl-C are seen as they happen.
-bool run_verified(const Context& context, const JobRequest& request)
+struct JobVerdict {
+    bool ok = false;
+    QString unchecked;
+};
+
+JobVerdict run_verified(const Context& context, const JobRequest& request)
 {
     VerifiedJob job;
     QEventLoop loop;
-    bool ok = false;
+    JobVerdict verdict;
     QObject::connect(&job, &VerifiedJob::log, &loop, [&](const QString& text) { context.log(text); });
     QObject::connect(&job, &VerifiedJob::details, &loop, [&](const QString& text) {
         if (context.options.details)
@@ -160,8 +167,8 @@ bool run_verified(const Context& context, const JobRequest& request)
     });
     QObject::connect(&job, &VerifiedJob::progress, &loop,
                      [&](int done, int total) { context.reporter.progress(done, total); });
-    QObject::connect(&job, &VerifiedJob::done, &loop, [&](bool success, const QString&) {
-        ok = success;
+    QObject::connect(&job, &VerifiedJob::done, &loop, [&](bool success, const QString& message) {
+        verdict = {success, success ? message : QString()};
         loop.quit();
     });
     if (context.interrupts) {
@@ -171,7 +178,13 @@ bool run_verified(const Context& context, const JobRequest& request)
     job.start(request);
     loop.exec();
     job.wait();
-    return ok;
+    return verdict;
+}
+
+int conclude_job(const Context& context, const JobRequest& request)
+{
+    const JobVerdict verdict = run_verified(context, request);
+    return conclude(context, verdict.ok, verdict.unchecked);
 }
 
 JobRequest request_for(const Context& context, const JobSettings& settings, OperationKind operation)
@@ -209,16 +222,29 @@ bool hold_for_auto(const Context& context, DeviceLock& lock)
     return held;
 }
 
+// A file the user already has is replaced only when asked to: a dump or a
+// save read is no reason to lose it.
+bool output_is_free(const Context& context)
+{
+    const QFileInfo output(context.options.file);
+    if (context.options.force || !output.isFile())
+        return true;
+    context.log(CommandLine::tr("%1 exists; give --force to replace it. Nothing was read.").arg(context.options.file));
+    return false;
+}
+
 int command_dump(const Context& context)
 {
     DeviceLock lock;
     JobSettings settings;
+    if (!output_is_free(context))
+        return fail_before_run(context);
     if (!hold_for_auto(context, lock) || !resolve_settings(context, &settings))
         return fail_before_run(context);
     if (!script_exists(context, settings.mapper))
         return fail_before_run(context);
     context.log(main_tab("Reading data from ROM to file:") + QLatin1Char('\n') + context.options.file);
-    return conclude(context, run_verified(context, request_for(context, settings, DumpRom)));
+    return conclude_job(context, request_for(context, settings, DumpRom));
 }
 
 bool resolve_ram_settings(const Context& context, JobSettings* settings, int* exit_code)
@@ -240,6 +266,8 @@ int command_ram(const Context& context, OperationKind operation, const char* sta
     DeviceLock lock;
     JobSettings settings;
     int exit_code = kExitFailure;
+    if (operation == ReadRam && !output_is_free(context))
+        return fail_before_run(context);
     if (!hold_for_auto(context, lock))
         return fail_before_run(context);
     if (!resolve_ram_settings(context, &settings, &exit_code))
@@ -247,7 +275,7 @@ int command_ram(const Context& context, OperationKind operation, const char* sta
     if (!script_exists(context, settings.mapper))
         return fail_before_run(context);
     context.log(main_tab(start_line) + QLatin1Char('\n') + context.options.file);
-    return conclude(context, run_verified(context, request_for(context, settings, operation)));
+    return conclude_job(context, request_for(context, settings, operation));
 }
 
 int command_flash(const Context& context)
@@ -272,7 +300,7 @@ int command_flash(const Context& context)
     if (!script_exists(context, settings.mapper))
         return fail_before_run(context);
     context.log(main_tab("Writing rom to cartridge from file:") + QLatin1Char('\n') + context.options.file);
-    return conclude(context, run_verified(context, request_for(context, settings, FlashRom)));
+    return conclude_job(context, request_for(context, settings, FlashRom));
 }
 
 int command_export_catalogue(const Context& context)

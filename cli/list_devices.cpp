@@ -20,6 +20,7 @@ namespace {
     QT_TRANSLATE_NOOP("CommandLine", "not removable"),
     QT_TRANSLATE_NOOP("CommandLine", "no identity file"),
     QT_TRANSLATE_NOOP("CommandLine", "identity mismatch"),
+    QT_TRANSLATE_NOOP("CommandLine", "unsafe device file"),
 };
 
 QString identity_text(const std::uint8_t* identity)

@@ -1,4 +1,5 @@
 // ziriri-cli: the cartridge operations from a terminal or a script.
+#include "app/file_names.h"
 #include "app/startup.h"
 #include "cli/abortable_platform.h"
 #include "cli/cli_options.h"
@@ -17,6 +18,7 @@
 int main(int argc, char* argv[])
 {
     QCoreApplication app(argc, argv);
+    ziriri::keep_file_name_bytes();
     QTranslator translator;
     ziriri::install_catalogue(app, translator, QLocale::system(), QCoreApplication::applicationDirPath());
     // The parser's own words ("Usage:", "Options:", an unknown option).

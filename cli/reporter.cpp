@@ -1,5 +1,7 @@
 #include "cli/reporter.h"
 
+#include "app/file_names.h"
+
 #include "cli/translate.h"
 
 #include <QCoreApplication>
@@ -87,11 +89,14 @@ QString json_progress(std::int64_t done, std::int64_t total)
                     {QStringLiteral("total"), static_cast<double>(total)}});
 }
 
-QString json_verdict(bool success, int exit_code)
+QString json_verdict(bool success, int exit_code, const QString& unchecked)
 {
-    return compact({{QStringLiteral("type"), QStringLiteral("verdict")},
-                    {QStringLiteral("success"), success},
-                    {QStringLiteral("exit_code"), exit_code}});
+    QJsonObject object{{QStringLiteral("type"), QStringLiteral("verdict")},
+                       {QStringLiteral("success"), success},
+                       {QStringLiteral("exit_code"), exit_code}};
+    if (!unchecked.isEmpty())
+        object.insert(QStringLiteral("unchecked"), unchecked);
+    return compact(object);
 }
 
 Reporter::Reporter(OutputMode mode, std::FILE* out, std::FILE* err, bool err_is_terminal)
@@ -107,8 +112,10 @@ void Reporter::emit_line(const QString& line)
     std::fflush(out_);
 }
 
-void Reporter::log(const QString& message)
+void Reporter::log(const QString& line)
 {
+    // A file name's bytes that are not UTF-8 are shown as \xNN.
+    const QString message = readable_name(line);
     if (mode_ == OutputMode::Json) {
         emit_line(json_log(message));
         return;
@@ -210,10 +217,15 @@ void Reporter::clear_bar()
     bar_shown_ = false;
 }
 
-void Reporter::verdict(bool success, int exit_code)
+void Reporter::verdict(bool success, int exit_code, const QString& unchecked)
 {
-    log(success ? QCoreApplication::translate("MainTab", ">Success!")
-                : QCoreApplication::translate("MainTab", ">Operation failure."));
+    if (!success)
+        log(QCoreApplication::translate("MainTab", ">Operation failure."));
+    else if (unchecked.isEmpty())
+        log(QCoreApplication::translate("MainTab", ">Success!"));
+    else
+        log(QCoreApplication::translate("MainTab", ">Success! (%1)").arg(unchecked));
+    unchecked_ = success ? unchecked : QString();
     finish(success, exit_code);
 }
 
@@ -221,7 +233,7 @@ void Reporter::finish(bool success, int exit_code)
 {
     clear_bar();
     if (mode_ == OutputMode::Json) {
-        emit_line(json_verdict(success, exit_code));
+        emit_line(json_verdict(success, exit_code, unchecked_));
         return;
     }
     if (mode_ == OutputMode::Quiet && !success) {

@@ -30,7 +30,7 @@ QString plain_text(const QString& message);
 // {"type":"log","text":...} and the like, compact, without a newline.
 QString json_log(const QString& text);
 QString json_progress(std::int64_t done, std::int64_t total);
-QString json_verdict(bool success, int exit_code);
+QString json_verdict(bool success, int exit_code, const QString& unchecked = {});
 
 class Reporter {
 public:
@@ -44,7 +44,9 @@ public:
     // total 0: a wait of unknown length, done counts its seconds.
     void progress(int done, int total);
     // The worker's ">Success!" / ">Operation failure." line, then the exit code.
-    void verdict(bool success, int exit_code);
+    // unchecked: what a success left unchecked ("read once, not compared"),
+    // shown beside it.
+    void verdict(bool success, int exit_code, const QString& unchecked = {});
     // For commands without a verdict line: quiet mode still shows the log on failure.
     void finish(bool success, int exit_code);
 
@@ -58,6 +60,7 @@ private:
     std::FILE* err_;
     bool err_is_terminal_;
     QStringList held_;  // quiet mode: shown only on failure
+    QString unchecked_;
     QElapsedTimer clock_;
     std::int64_t first_done_ = -1;
     std::int64_t last_drawn_ms_ = -1;

@@ -3,101 +3,89 @@
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <climits>
-#include <cstdlib>
+#include <cstdio>
 #include <cstring>
+#include <fstream>
 #include <map>
 #include <mutex>
+#include <sstream>
+#include <utility>
+
+#include "device/device_link.h"
 
 namespace ziriri {
 
 namespace {
 
-constexpr std::size_t kHolderTextMax = 256;
-
 // flock() locks belong to an open file, so a second open in this process
-// would refuse the process itself: the locks it holds are counted here.
+// would refuse the process itself: the locks it holds are counted here, by
+// the file's device and inode.
 struct HeldLock {
     int fd = -1;
     int count = 0;
 };
 
+using FileKey = std::pair<unsigned long long, unsigned long long>;
+
 std::mutex held_mutex;
-std::map<std::string, HeldLock> held_locks;
+std::map<FileKey, HeldLock> held_locks;
 
-bool writable_directory(const char* path)
+std::string command_file_of(const std::string& mount_point)
 {
-    return path != nullptr && path[0] != '\0' && ::access(path, W_OK | X_OK) == 0;
+    if (!mount_point.empty() && mount_point.back() == '/')
+        return mount_point + kCommandFileName;
+    return mount_point + "/" + kCommandFileName;
 }
 
-std::string lock_directory()
+std::string program_name(const std::string& pid)
 {
-    if (writable_directory("/run/lock"))
-        return "/run/lock";
-    if (const char* runtime = std::getenv("XDG_RUNTIME_DIR"); writable_directory(runtime))
-        return runtime;
-    if (const char* temporary = std::getenv("TMPDIR"); writable_directory(temporary))
-        return temporary;
-    return "/tmp";
-}
-
-// The mount point as one file name: letters and digits kept, the rest '-'.
-std::string file_name_of(const std::string& mount_point)
-{
-    char resolved[PATH_MAX];
-    std::string name = ::realpath(mount_point.c_str(), resolved) != nullptr ? resolved : mount_point;
-    for (char& c : name) {
-        const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.' ||
-                           c == '_';
-        if (!plain)
-            c = '-';
-    }
-    return "ziriri-device" + name + ".lock";
-}
-
-std::string program_name()
-{
-    char name[kHolderTextMax] = {};
-    const int fd = ::open("/proc/self/comm", O_RDONLY | O_CLOEXEC);
-    if (fd >= 0) {
-        const ssize_t n = ::read(fd, name, sizeof name - 1);
-        ::close(fd);
-        if (n > 0)
-            name[n] = '\0';
-    }
-    std::string text = name;
-    while (!text.empty() && (text.back() == '\n' || text.back() == ' '))
-        text.pop_back();
-    return text.empty() ? "unknown" : text;
-}
-
-std::string read_holder(int fd)
-{
-    char text[kHolderTextMax] = {};
-    const ssize_t n = ::pread(fd, text, sizeof text - 1, 0);
-    if (n <= 0)
-        return {};
-    std::string holder(text, static_cast<std::size_t>(n));
-    while (!holder.empty() && holder.back() == '\n')
-        holder.pop_back();
-    return holder;
-}
-
-void write_holder(int fd)
-{
-    const std::string text = program_name() + " (pid " + std::to_string(::getpid()) + ")\n";
-    if (::ftruncate(fd, 0) == 0 && ::pwrite(fd, text.data(), text.size(), 0) == static_cast<ssize_t>(text.size()))
-        ::fsync(fd);
+    std::ifstream in("/proc/" + pid + "/comm");
+    std::string name;
+    std::getline(in, name);
+    return name;
 }
 
 }  // namespace
 
-std::string device_lock_path(const std::string& mount_point)
+std::string printable_text(const std::string& text, std::size_t max)
 {
-    return lock_directory() + "/" + file_name_of(mount_point);
+    std::string out;
+    for (const char c : text) {
+        if (out.size() >= max)
+            break;
+        const auto byte = static_cast<unsigned char>(c);
+        out.push_back(byte >= 0x20 && byte < 0x7F ? c : '?');
+    }
+    return out;
+}
+
+// /proc/locks lines: "1: FLOCK  ADVISORY  WRITE 1234 00:2d:5678 0 EOF";
+// waiting lockers have "->" after the number.
+std::string lock_holder(unsigned long long device, unsigned long long inode)
+{
+    std::ifstream locks("/proc/locks");
+    std::string line;
+    while (std::getline(locks, line)) {
+        std::istringstream fields(line);
+        std::string number, kind, mode, access, pid, file;
+        if (!(fields >> number >> kind) || kind == "->" || kind != "FLOCK")
+            continue;
+        if (!(fields >> mode >> access >> pid >> file))
+            continue;
+        unsigned major = 0, minor = 0;
+        unsigned long long node = 0;
+        if (std::sscanf(file.c_str(), "%x:%x:%llu", &major, &minor, &node) != 3)
+            continue;
+        if (node != inode || ::makedev(major, minor) != device)
+            continue;
+        const std::string name = printable_text(program_name(pid));
+        return (name.empty() ? std::string("?") : name) + " (pid " + printable_text(pid, 12) + ")";
+    }
+    return {};
 }
 
 DeviceLock::~DeviceLock()
@@ -110,51 +98,55 @@ bool DeviceLock::acquire(const std::string& mount_point)
     release();
     holder_.clear();
     problem_.clear();
-    const std::string path = device_lock_path(mount_point);
-    const std::lock_guard<std::mutex> guard(held_mutex);
-    if (auto held = held_locks.find(path); held != held_locks.end()) {
-        ++held->second.count;
-        path_ = path;
-        return true;
+    const std::string path = command_file_of(mount_point);
+    // The same checks as every other use of the device file: no link, no FIFO.
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+    struct stat info {};
+    if (fd >= 0 && (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode))) {
+        ::close(fd);
+        fd = -1;
+        errno = EINVAL;
     }
-    int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0666);
-    if (fd >= 0)
-        ::fchmod(fd, 0666);  // other users' programs lock the same file
-    else if (errno == EACCES)
-        fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);  // another user's file: flock needs no write
     if (fd < 0) {
-        problem_ = path + ": " + std::strerror(errno);
+        problem_ = printable_text(path, 256) + ": " + std::strerror(errno);
         return false;
+    }
+    const FileKey key{info.st_dev, info.st_ino};
+    const std::lock_guard<std::mutex> guard(held_mutex);
+    if (auto held = held_locks.find(key); held != held_locks.end()) {
+        ::close(fd);
+        ++held->second.count;
+        dev_ = key.first;
+        key_ = key.second;
+        return true;
     }
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
         const int error = errno;
-        if (error == EWOULDBLOCK)
-            holder_ = read_holder(fd);
-        else
-            problem_ = path + ": " + std::strerror(error);
         ::close(fd);
+        if (error == EWOULDBLOCK)
+            holder_ = lock_holder(key.first, key.second);
+        else
+            problem_ = printable_text(path, 256) + ": " + std::strerror(error);
         return false;
     }
-    write_holder(fd);
-    held_locks[path] = {fd, 1};
-    path_ = path;
+    held_locks[key] = {fd, 1};
+    dev_ = key.first;
+    key_ = key.second;
     return true;
 }
 
-// The file stays: removing it would let a program that opened it before the
-// removal lock a file nobody else sees.
 void DeviceLock::release()
 {
-    if (path_.empty())
+    if (!held())
         return;
     const std::lock_guard<std::mutex> guard(held_mutex);
-    auto held = held_locks.find(path_);
+    auto held = held_locks.find({dev_, key_});
     if (held != held_locks.end() && --held->second.count == 0) {
-        ::ftruncate(held->second.fd, 0);
         ::close(held->second.fd);
         held_locks.erase(held);
     }
-    path_.clear();
+    dev_ = 0;
+    key_ = 0;
 }
 
 }  // namespace ziriri

@@ -1,5 +1,7 @@
-// One program per device: an advisory lock on a file named after the device
-// volume, shared by every program of the driver, held for a whole operation.
+// One program per device: an advisory lock on the device's own command file,
+// held for a whole operation. Every program of every user that can open the
+// device locks the same file, whatever its environment, and no lock file of
+// its own is left behind.
 #pragma once
 
 #include <string>
@@ -18,21 +20,26 @@ public:
     // another program holds it: holder() then names it.
     bool acquire(const std::string& mount_point);
     void release();
-    bool held() const { return !path_.empty(); }
-    // "ziriri-cli (pid 1234)" of the program that holds the lock, or empty
-    // when it could not be told.
+    bool held() const { return key_ != 0 || dev_ != 0; }
+    // "ziriri-cli (pid 1234)" of the program that holds the lock, printable
+    // characters only, or empty when it could not be told.
     const std::string& holder() const { return holder_; }
-    // Why the lock file could not be used at all (not a refusal).
+    // Why the lock could not be used at all (not a refusal).
     const std::string& problem() const { return problem_; }
 
 private:
-    std::string path_;
+    unsigned long long dev_ = 0;
+    unsigned long long key_ = 0;
     std::string holder_;
     std::string problem_;
 };
 
-// The lock file of a device volume: in /run/lock when it is writable, else
-// in the user's runtime folder, else in the temporary folder.
-std::string device_lock_path(const std::string& mount_point);
+// Keeps printable ASCII and turns everything else (terminal escapes, line
+// breaks) into '?', at most max characters.
+std::string printable_text(const std::string& text, std::size_t max = 64);
+
+// The holder of the flock on the file (device, inode) as /proc/locks and
+// /proc/PID/comm tell it: "name (pid N)", or empty.
+std::string lock_holder(unsigned long long device, unsigned long long inode);
 
 }  // namespace ziriri

@@ -16,6 +16,13 @@ struct MountedVolume {
     std::uint32_t device_minor = 0;
 };
 
+// What a directory entry is, found without following a link or opening it.
+struct EntryFacts {
+    bool exists = false;
+    bool regular = false;  // a plain file: no link, FIFO, device node or folder
+    std::uint64_t size = 0;
+};
+
 struct BlockDeviceFacts {
     bool removable = false;
     bool on_usb = false;
@@ -30,12 +37,17 @@ public:
     // What the kernel says about the block device behind a volume.
     virtual BlockDeviceFacts block_device_facts(const MountedVolume& volume) = 0;
 
+    virtual EntryFacts entry_facts(const std::string& path) = 0;
+
+    // The device's files: neither call follows a symbolic link, blocks on a
+    // FIFO, or touches anything but an existing regular file.
     // Reads count bytes at offset with the file cache bypassed. Returns the
     // bytes read, or -1 when the file cannot be opened or read.
     virtual std::int64_t read_unbuffered(const std::string& path, std::uint8_t* destination, std::uint32_t count,
                                          std::uint32_t offset) = 0;
-    // Creates or truncates the file and writes count bytes in one write that
-    // has reached the device on return. Returns the bytes written, or -1.
+    // Writes count bytes from the start of the existing file in one write
+    // that has reached the device on return; never creates or truncates it.
+    // Returns the bytes written, or -1.
     virtual std::int64_t write_through(const std::string& path, const std::uint8_t* data, std::uint32_t count) = 0;
 
     // The user's files.
@@ -59,6 +71,7 @@ class LinuxPlatform : public Platform {
 public:
     std::vector<MountedVolume> mounted_volumes() override;
     BlockDeviceFacts block_device_facts(const MountedVolume& volume) override;
+    EntryFacts entry_facts(const std::string& path) override;
     std::int64_t read_unbuffered(const std::string& path, std::uint8_t* destination, std::uint32_t count,
                                  std::uint32_t offset) override;
     std::int64_t write_through(const std::string& path, const std::uint8_t* data, std::uint32_t count) override;

@@ -140,16 +140,30 @@ bool write_fully(int fd, const std::uint8_t* data, std::uint32_t count)
     return true;
 }
 
+// A device file is opened without following a link and without waiting for
+// a FIFO's other end, and used only when it is a regular file.
+constexpr int kDeviceOpenFlags = O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK;
+
+int only_regular(int fd)
+{
+    struct stat info {};
+    if (fd < 0 || (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode)))
+        return fd;
+    ::close(fd);
+    errno = EINVAL;
+    return -1;
+}
+
 // Opens with the page cache bypassed; where the file system refuses direct
 // I/O, drops the cached pages instead so the read still reaches the device.
 int open_uncached(const std::string& path, bool& direct)
 {
     direct = true;
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_DIRECT);
+    int fd = ::open(path.c_str(), O_RDONLY | kDeviceOpenFlags | O_DIRECT);
     if (fd >= 0 || errno != EINVAL)
-        return fd;
+        return only_regular(fd);
     direct = false;
-    fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    fd = only_regular(::open(path.c_str(), O_RDONLY | kDeviceOpenFlags));
     if (fd >= 0)
         ::posix_fadvise(fd, 0, 0, POSIX_FADV_DONTNEED);
     return fd;
@@ -270,6 +284,14 @@ BlockDeviceFacts LinuxPlatform::block_device_facts(const MountedVolume& volume)
     return facts;
 }
 
+EntryFacts LinuxPlatform::entry_facts(const std::string& path)
+{
+    struct stat info {};
+    if (::lstat(path.c_str(), &info) != 0)
+        return {};
+    return {true, S_ISREG(info.st_mode), static_cast<std::uint64_t>(info.st_size)};
+}
+
 std::int64_t LinuxPlatform::read_unbuffered(const std::string& path, std::uint8_t* destination, std::uint32_t count,
                                             std::uint32_t offset)
 {
@@ -301,7 +323,7 @@ std::int64_t LinuxPlatform::read_unbuffered(const std::string& path, std::uint8_
 
 std::int64_t LinuxPlatform::write_through(const std::string& path, const std::uint8_t* data, std::uint32_t count)
 {
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    const int fd = only_regular(::open(path.c_str(), O_WRONLY | kDeviceOpenFlags));
     if (fd < 0)
         return -1;
     const bool written = write_fully(fd, data, count) && ::fdatasync(fd) == 0;

@@ -94,7 +94,7 @@ public:
     {
         if (!attached_ || address < kCpuRamBase || address >= kCpuRamEnd)
             return std::nullopt;
-        const auto open = static_cast<std::uint8_t>(address >> 8);
+        const std::uint8_t open = open_bus(address);
         const bool line = !(control_ & kSdaRelease) ? (control_ & kSda) && eeprom_->output() : eeprom_->output();
         return static_cast<std::uint8_t>((open & ~kSdaReadBit) | (line ? kSdaReadBit : 0));
     }

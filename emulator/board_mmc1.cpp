@@ -6,8 +6,11 @@
 // Save RAM: MMC1B disables it with bit 4 of the PRG register; on SNROM (CHR-RAM,
 // at most 256 KiB PRG, 8 KiB RAM) the CHR line A16, bit 4 of the CHR register in
 // use, disables it too. Larger RAM is paged in 8 KiB by CHR register bits:
-// SOROM (16 KiB, the work RAM then the battery RAM) by bit 3, SXROM (32 KiB) by
+// SOROM (16 KiB, the work RAM then the battery RAM, CHR-RAM) by bit 3 (CHR A15),
+// SZROM (the same RAM beside a CHR-ROM) by bit 4 (CHR A16), SXROM (32 KiB) by
 // bits 2-3. The page follows the first CHR register (scripts set both alike).
+// Submapper 5 (SEROM, SHROM, SH1ROM): 32 KiB of PRG with A14 from the CPU and
+// no PRG banking at all.
 #include "emulator/mapper.h"
 
 #include <algorithm>
@@ -32,6 +35,7 @@ constexpr std::uint8_t kRegisterBits = 0x1F;
 constexpr std::uint32_t kRamPage = 0x2000;
 constexpr std::uint32_t kSoromRam = 2 * kRamPage;
 constexpr std::uint32_t kSxromRam = 4 * kRamPage;
+constexpr int kSubmapperFixedPrg = 5;
 
 enum PrgMode { Switch32k0 = 0, Switch32k1 = 1, FixFirst = 2, FixLast = 3 };
 
@@ -41,6 +45,8 @@ public:
         : last_bank_(std::min(geometry.prg_size, kPrgRegisterReach) / kPrgBank16k - 1),
           outer_halves_(geometry.prg_size > kPrgRegisterReach),
           snrom_(geometry.chr_is_ram && !outer_halves_ && geometry.ram_size <= kRamPage),
+          szrom_(!geometry.chr_is_ram && geometry.ram_size == kSoromRam),
+          fixed_prg_(geometry.submapper == kSubmapperFixedPrg),
           ram_size_(geometry.ram_size)
     {
     }
@@ -73,6 +79,8 @@ public:
 
     std::uint32_t prg_offset(std::uint16_t address) const override
     {
+        if (fixed_prg_)
+            return address - kCpuRegisterBase;
         const std::uint32_t within = address & (kPrgBank16k - 1);
         const bool high = address >= kCpuRegisterBase + kPrgBank16k;
         const std::uint32_t bank = prg_ & kPrgBankBits;
@@ -102,7 +110,7 @@ public:
             return std::nullopt;
         std::uint32_t page = 0;
         if (ram_size_ == kSoromRam)
-            page = (chr0_ >> 3) & 1;
+            page = (chr0_ >> (szrom_ ? 4 : 3)) & 1;
         else if (ram_size_ == kSxromRam)
             page = (chr0_ >> 2) & 3;
         return page * kRamPage + (address - kCpuRamBase);
@@ -142,6 +150,8 @@ private:
     std::uint32_t last_bank_;
     bool outer_halves_;
     bool snrom_;
+    bool szrom_;
+    bool fixed_prg_;
     std::uint32_t ram_size_;
     std::uint8_t shift_ = 0;
     int writes_ = 0;

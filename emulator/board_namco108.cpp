@@ -2,6 +2,8 @@
 // bits, RAM, IRQ or mirroring. Eight registers behind a select/data pair at
 // $8000/$8001; writes at $A000-$FFFF reach nothing. Other Namco boards wire
 // the same chip's CHR lines otherwise (mappers 76, 88, 95, 154).
+// Submapper 1 (Namco 3407, 3417, 3451): 32 KiB of PRG on CPU A13/A14 straight,
+// so R6/R7 reach nothing and $8000-$FFFF is the ROM as it stands.
 #include "emulator/mapper.h"
 
 #include <array>
@@ -21,6 +23,8 @@ constexpr std::uint32_t kChrUpperHalf = 0x40;
 // Mapper 95 puts CHR A15 on the nametable select, so 32 KiB is all the CHR it reaches.
 constexpr std::uint8_t kCiramChrBits = 0x1F;
 
+constexpr int kSubmapperFixedPrg = 1;
+
 enum class ChrWiring {
     Plain,          // 206
     A16FromPpuA12,  // 88, 154: the right pattern table from the second 64 KiB
@@ -29,7 +33,12 @@ enum class ChrWiring {
 };
 class Namco108 : public Mapper {
 public:
-    Namco108(BoardGeometry geometry, ChrWiring wiring) : prg_banks_(geometry.prg_size / kPrgBank8k), wiring_(wiring) {}
+    Namco108(BoardGeometry geometry, ChrWiring wiring)
+        : prg_banks_(geometry.prg_size / kPrgBank8k),
+          fixed_prg_(wiring == ChrWiring::Plain && geometry.submapper == kSubmapperFixedPrg),
+          wiring_(wiring)
+    {
+    }
 
     void power_on(PowerOnState& state) override
     {
@@ -48,6 +57,8 @@ public:
 
     std::uint32_t prg_offset(std::uint16_t address) const override
     {
+        if (fixed_prg_)
+            return address - kCpuRegisterBase;
         const std::uint32_t slot = (address - kCpuRegisterBase) / kPrgBank8k;
         std::uint32_t bank = prg_banks_ - 4 + slot;  // $C000 and $E000: the last two
         if (slot < 2)
@@ -80,6 +91,7 @@ public:
 
 private:
     std::uint32_t prg_banks_;
+    bool fixed_prg_;
     ChrWiring wiring_;
     std::uint8_t select_ = 0;
     std::array<std::uint8_t, 8> registers_{};

@@ -104,7 +104,7 @@ public:
     {
         if (!has_latch(address))
             return std::nullopt;
-        const auto open = static_cast<std::uint8_t>(address >> 8);
+        const std::uint8_t open = open_bus(address);
         return static_cast<std::uint8_t>((open & ~kLatchBit) | (latch_ & kLatchBit));
     }
 

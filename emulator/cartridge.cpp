@@ -73,6 +73,7 @@ std::unique_ptr<Cartridge> Cartridge::from_image(const InesImage& image, std::st
                                  image.chr.empty(), static_cast<std::uint32_t>(work + nvram), image.submapper,
                                  static_cast<std::uint32_t>(work)};
     cart->mapper_ = board->make(geometry);
+    cart->mapper_->connect_open_bus(&cart->open_bus_);
     // RAM inside the mapper chip is there on every cartridge of the board,
     // battery-backed when the header says so.
     if (const std::uint32_t internal = cart->mapper_->internal_ram_size()) {
@@ -153,6 +154,7 @@ std::unique_ptr<Cartridge> Cartridge::flash_board(const FlashBoardRequest& reque
     cart->mirroring_ = image ? image->mirroring : Mirroring::Vertical;
     cart->ram_units_ = image ? image->ram_units : 0;
     cart->mapper_ = make_mapper(cart->mapper_number_, BoardGeometry{prg_size, chr_size});
+    cart->mapper_->connect_open_bus(&cart->open_bus_);
     cart->prg_ = std::make_unique<FlashChip>(chip_bytes(image ? &image->prg : nullptr, prg_size), clock,
                                              request.timing, request.kind);
     cart->chr_ = std::make_unique<FlashChip>(chip_bytes(image ? &image->chr : nullptr, chr_size), clock,
@@ -185,6 +187,7 @@ std::unique_ptr<Cartridge> Cartridge::flash_latch_board(const FlashBoardRequest&
     cart->mapper_number_ = board.mapper;
     cart->mirroring_ = image ? image->mirroring : Mirroring::Vertical;
     cart->mapper_ = board.make(BoardGeometry{prg_size, board.chr_ram, true});
+    cart->mapper_->connect_open_bus(&cart->open_bus_);
     cart->prg_ = std::make_unique<FlashChip>(chip_bytes(image ? &image->prg : nullptr, prg_size), clock,
                                              request.timing, request.kind);
     cart->chr_is_ram_ = true;
@@ -223,18 +226,18 @@ std::uint8_t Cartridge::cpu_read(std::uint16_t address)
         // board does not carry, and the bus stays open.
         if (mapper_->maps_ram_into_rom_space())
             if (const std::optional<std::uint32_t> offset = mapper_->ram_offset(address))
-                return *offset < ram_.size() ? ram_[*offset] : cpu_open_bus(address);
+                return *offset < ram_.size() ? ram_[*offset] : open_bus_.cpu(address);
         return prg_->read(mapper_->prg_offset(address));
     }
     if (address < kCpuExpansionBase)
-        return cpu_open_bus(address);
+        return open_bus_.cpu(address);
     if (const std::optional<std::uint32_t> at = mapper_->chip_ram_access(address, false))
         return chip_ram_[*at % chip_ram_.size()];
     if (const std::optional<std::uint8_t> own = mapper_->read_internal(address))
         return *own;
     const std::optional<std::uint32_t> offset = mapper_->ram_offset(address);
     if (!offset || ram_.empty())
-        return cpu_open_bus(address);
+        return open_bus_.cpu(address);
     return ram_[*offset % ram_.size()];
 }
 
@@ -242,10 +245,8 @@ std::uint8_t Cartridge::ppu_read(std::uint16_t address)
 {
     if (address >= kPpuChrEnd || !mapper_->chr_driven(address))
         return kOpenBus;
-    // A disabled CHR chip leaves the bus floating; it then holds the low byte
-    // of the address the PPU put out on the shared address/data lines.
     if (!mapper_->chr_enabled())
-        return static_cast<std::uint8_t>(address);
+        return open_bus_.ppu_floating(address);
     if (chr_ram_ && mapper_->chr_ram_at(address))
         return chr_ram_->read(mapper_->chr_offset(address));
     const std::uint8_t value = chr_->read(mapper_->chr_offset(address));

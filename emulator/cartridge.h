@@ -17,8 +17,8 @@ inline constexpr std::uint16_t kPpuChrEnd = 0x2000;
 // What the PPU bus shows where nothing drives it.
 inline constexpr std::uint8_t kOpenBus = 0xFF;
 
-// The CPU bus keeps the last byte it carried; for a read where nothing drives
-// it, that is the high byte of the address the CPU has just put out.
+// The console's CPU bus keeps the last byte it carried; for a read where
+// nothing drives it, that is the high byte of the address just put out.
 constexpr std::uint8_t cpu_open_bus(std::uint16_t address)
 {
     return static_cast<std::uint8_t>(address >> 8);
@@ -74,6 +74,9 @@ public:
     // Power reaches the board: undefined registers take values from state.
     // The device's Init does not do this; only inserting the cartridge does.
     void power_on(PowerOnState& state);
+    // What reads where nothing drives the bus return (the console's behaviour
+    // until this is called).
+    void set_open_bus(const OpenBus& bus) { open_bus_ = bus; }
     void begin_burst();
     // Save memory the board writes through its own logic (a serial EEPROM)
     // stores its n-th byte wrong (read-back tests).
@@ -131,6 +134,7 @@ private:
     std::vector<std::uint8_t> chip_ram_;
     bool nvram_in_chip_ = false;
     std::uint8_t* last_store_ = nullptr;
+    OpenBus open_bus_;
 };
 
 }  // namespace ziriri::devsim

@@ -45,6 +45,9 @@ constexpr char kUsage[] =
     "  --seed N              power-on state of the board's undefined registers (default: random,\n"
     "                        printed in the log so a run can be replayed)\n"
     "  --power-on MODE       random (default) or zero: every undefined register starts at 0\n"
+    "  --open-bus MODE       what a read where nothing drives the bus returns: last (the last byte\n"
+    "                        on the bus, as on a console; the default), zero, ff, or random (a fresh\n"
+    "                        byte on each read, from the seed)\n"
     "  --chip-erase-ms N     chip erase time (default 100)\n"
     "  --sector-erase-ms N   4 KiB sector erase time (default 25)\n"
     "\n"
@@ -87,6 +90,7 @@ struct Options {
     std::string mountpoint;
     std::optional<std::uint64_t> seed;
     bool power_on_zero = false;
+    OpenBusMode open_bus = OpenBusMode::Last;
     FlashKind flash_kind = FlashKind::Sst39sf;
 };
 
@@ -202,6 +206,9 @@ bool parse_text_option(const std::string& name, const std::string& value, Option
         if (value != "zero" && value != "random")
             return false;
         options->power_on_zero = value == "zero";
+    } else if (name == "--open-bus") {
+        if (!open_bus_mode_named(value, &options->open_bus))
+            return false;
     } else if (name == "--flash-chip") {
         if (!flash_kind_named(value, &options->flash_kind))
             return false;
@@ -219,7 +226,7 @@ bool parse_text_option(const std::string& name, const std::string& value, Option
 bool is_text_option(const std::string& name)
 {
     return name == "--image" || name == "--board" || name == "--sav" || name == "--log" || name == "--key" ||
-           name == "--power-on" || name == "--flash-chip";
+           name == "--power-on" || name == "--flash-chip" || name == "--open-bus";
 }
 
 // Returns false with a message in *error, or with an empty message after --help.
@@ -581,6 +588,9 @@ int run(int argc, char** argv)
         const std::uint64_t seed = options.seed ? *options.seed : std::random_device{}();
         PowerOnState state(seed, options.power_on_zero);
         cart->power_on(state);
+        // The random open bus draws from its own sequence, so the registers'
+        // power-on values stay those of the seed whatever the mode.
+        cart->set_open_bus(OpenBus(options.open_bus, seed ^ 0x9E3779B97F4A7C15ULL));
         emu->log(options.power_on_zero ? std::string("power-on state: zero")
                                        : "power-on state: --seed " + std::to_string(seed));
     }

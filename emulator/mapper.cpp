@@ -88,6 +88,21 @@ const BoardEntry* board_entry(int number)
     return nullptr;
 }
 
+bool open_bus_mode_named(const std::string& name, OpenBusMode* mode)
+{
+    if (name == "last")
+        *mode = OpenBusMode::Last;
+    else if (name == "zero")
+        *mode = OpenBusMode::Zero;
+    else if (name == "ff")
+        *mode = OpenBusMode::Ff;
+    else if (name == "random")
+        *mode = OpenBusMode::Random;
+    else
+        return false;
+    return true;
+}
+
 std::unique_ptr<Mapper> make_mapper(int number, BoardGeometry geometry)
 {
     const BoardEntry* entry = board_entry(number);

@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 #include <random>
+#include <string>
 #include <vector>
 
 namespace ziriri::devsim {
@@ -48,9 +49,51 @@ private:
     bool zero_ = true;
 };
 
+// What a CPU read returns where nothing drives the bus. A console's bus keeps
+// the last byte it carried (the high byte of the address just put out); what
+// the reader's bus holds there is documented nowhere, so the emulator can also
+// answer 0x00, 0xFF or a fresh random byte on every read (seeded).
+enum class OpenBusMode { Last, Zero, Ff, Random };
+
+class OpenBus {
+public:
+    OpenBus() = default;
+    OpenBus(OpenBusMode mode, std::uint64_t seed) : mode_(mode), random_(seed) {}
+    OpenBusMode mode() const { return mode_; }
+    std::uint8_t cpu(std::uint16_t address)
+    {
+        switch (mode_) {
+        case OpenBusMode::Zero:
+            return 0x00;
+        case OpenBusMode::Ff:
+            return 0xFF;
+        case OpenBusMode::Random:
+            return static_cast<std::uint8_t>(random_());
+        case OpenBusMode::Last:
+            break;
+        }
+        return static_cast<std::uint8_t>(address >> 8);
+    }
+    // A disabled CHR chip leaves the PPU bus floating: on the console it
+    // holds the low byte of the address put out on the shared lines.
+    std::uint8_t ppu_floating(std::uint16_t address)
+    {
+        return mode_ == OpenBusMode::Last ? static_cast<std::uint8_t>(address) : cpu(address);
+    }
+
+private:
+    OpenBusMode mode_ = OpenBusMode::Last;
+    std::mt19937_64 random_{0};
+};
+
+// "last", "zero", "ff" or "random"; false for any other name.
+bool open_bus_mode_named(const std::string& name, OpenBusMode* mode);
+
 class Mapper {
 public:
     virtual ~Mapper() = default;
+    // The bus the board's partly driven reads leave the other bits to.
+    void connect_open_bus(OpenBus* bus) { open_bus_ = bus; }
     // Registers whose power-on contents the hardware does not define take
     // their values from state.
     virtual void power_on(PowerOnState& state) = 0;
@@ -119,6 +162,15 @@ public:
     virtual void attach_nvram(std::vector<std::uint8_t>*) {}
     // The n-th byte such memory stores (from 1) is stored wrong (read-back tests).
     virtual void fault_nth_store(long long) {}
+
+protected:
+    std::uint8_t open_bus(std::uint16_t address)
+    {
+        return open_bus_ ? open_bus_->cpu(address) : static_cast<std::uint8_t>(address >> 8);
+    }
+
+private:
+    OpenBus* open_bus_ = nullptr;
 };
 
 // One file a board: board_<name>.cpp defines its make function.

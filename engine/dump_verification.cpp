@@ -68,9 +68,7 @@ QString differs_from_identified(const CartridgeIndexEntry& row, std::span<const 
         return QCoreApplication::translate("FamicomThread",
                                            "Warning: the dump differs from %1, the cartridge Info identified: its "
                                            "sizes do not fit (it has %2 KB PRG and %3 KB CHR).")
-            .arg(name)
-            .arg(row.prg_size / 1024)
-            .arg(row.chr_size / 1024);
+            .arg(name, QString::number(row.prg_size / 1024), QString::number(row.chr_size / 1024));
     if (row.prg_crc == crc_of(prg))
         return QCoreApplication::translate("FamicomThread",
                                            "Warning: the dump differs from %1, the cartridge Info identified: the "
@@ -106,9 +104,8 @@ QString dump_verification_line(std::span<const std::uint8_t> prg, std::span<cons
         return QCoreApplication::translate("FamicomThread",
                                            "Warning: the PRG matches %1, but the sizes do not (it "
                                            "has %2 KB PRG and %3 KB CHR): a likely wrong setting.")
-            .arg(name_of(reduced.entry))
-            .arg(reduced.entry->prg_size / 1024)
-            .arg(reduced.entry->chr_size / 1024);
+            .arg(name_of(reduced.entry), QString::number(reduced.entry->prg_size / 1024),
+                 QString::number(reduced.entry->chr_size / 1024));
     if (whole.match == DumpMatch::PrgOnly)
         return QCoreApplication::translate("FamicomThread",
                                            "Warning: the PRG matches %1, but the CHR does not: a "

@@ -59,6 +59,7 @@ void FamicomThread::run()
     chr_pos = 0;
     device_fault = false;
     cancelled = false;
+    flash_stage = Untouched;
     release_buffer();
     std::vector<std::uint8_t>().swap(kept);
 
@@ -150,24 +151,23 @@ const char* FamicomThread::prepare_buffer()
     }
 }
 
-// The whole image, keyed cipher, sizes from the header. An image that does
-// not hold what its header announces is refused, so the programs stay inside
-// the buffer.
+// The image the header announces, keyed cipher, sizes from the header. Only
+// the header's PRG and CHR are read, so a file longer than its header says
+// costs no more memory than the image; one that holds less is refused, so the
+// programs stay inside the buffer.
 const char* FamicomThread::load_flash_image(const std::string& path)
 {
-    const std::int64_t length = file_length(path);
-    if (length < 0 || length > INT_MAX)
+    std::uint8_t header[kInesHeaderSize] = {};
+    if (file_read_at(path, header, kInesHeaderSize, 0) != static_cast<int>(kInesHeaderSize))
         return kLoadFailed;
-    if (!allocate_buffer(length))
+    const std::int64_t prg = std::int64_t{header[kPrgUnitsByte]} * kPrgUnit;
+    const std::int64_t chr = std::int64_t{header[kChrUnitsByte]} * kChrUnit;
+    const std::int64_t image = std::int64_t{kInesHeaderSize} + prg + chr;
+    if (file_length(path) < image)
+        return kLoadFailed;
+    if (!allocate_buffer(image))
         return kAllocFailed;
-    if (file_read_at(path, buffer.data(), static_cast<std::uint32_t>(buffer_size), 0) != buffer_size ||
-        buffer_size < static_cast<int>(kInesHeaderSize)) {
-        release_buffer();
-        return kLoadFailed;
-    }
-    const std::int64_t prg = std::int64_t{buffer[kPrgUnitsByte]} * kPrgUnit;
-    const std::int64_t chr = std::int64_t{buffer[kChrUnitsByte]} * kChrUnit;
-    if (std::int64_t{kInesHeaderSize} + prg + chr > buffer_size) {
+    if (file_read_at(path, buffer.data(), static_cast<std::uint32_t>(buffer_size), 0) != buffer_size) {
         release_buffer();
         return kLoadFailed;
     }

@@ -54,6 +54,14 @@ public:
     bool device_fault = false;
     // Set when a native refused to go on because Cancel was pressed.
     bool cancelled = false;
+    // How far a flash got with changing the cartridge, for a run that ends
+    // early: the user must learn what the cartridge now holds.
+    enum FlashStage { Untouched, Erasing, Programming };
+    FlashStage flash_stage = Untouched;
+    // Checks of a script's loops and calls left before it is stopped as
+    // running too long (set up with each interpreter), and whether it was.
+    std::int64_t script_checks_left = 0;
+    bool script_too_long = false;
     // A verified job runs the worker several times and judges the reads
     // itself: a dump or save-memory read then writes no file and logs no
     // CRC; the data stays in `kept` (a dump with its header bytes zero).

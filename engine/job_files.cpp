@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -86,6 +87,27 @@ QString store_backup(const QString& save_path, const QByteArray& data)
         return name;
     }
     return {};
+}
+
+QStringList remove_abandoned_temporaries(const QString& path)
+{
+    // An output is first written to NAME.XXXXXX beside it where the file
+    // system cannot hold a file without a name; a killed run leaves that
+    // file empty. Only empty ones go: a user's NAME.backup holds something.
+    const QFileInfo output(path);
+    static const QRegularExpression suffix(QStringLiteral("^[A-Za-z0-9]{6}$"));
+    QStringList removed;
+    const QString prefix = output.fileName() + QLatin1Char('.');
+    const QDir folder = output.dir();
+    for (const QFileInfo& candidate : folder.entryInfoList(QDir::Files | QDir::Hidden)) {
+        const QString name = candidate.fileName();
+        if (!name.startsWith(prefix) || !suffix.match(name.mid(prefix.size())).hasMatch() || candidate.isSymLink() ||
+            candidate.size() != 0)
+            continue;
+        if (QFile::remove(candidate.filePath()))
+            removed << candidate.filePath();
+    }
+    return removed;
 }
 
 QString input_file_problem(const QString& path)

@@ -22,6 +22,11 @@ QString backup_candidate(const QString& save_path, const QString& stamp, int att
 // could not.
 QString store_backup(const QString& save_path, const QByteArray& data);
 
+// Removes the empty NAME.XXXXXX files a killed run left beside the output
+// path, on file systems where the output cannot be written unnamed first.
+// Returns the paths removed.
+QStringList remove_abandoned_temporaries(const QString& path);
+
 // Why a file the job reads cannot be used: it is not a regular file (a FIFO
 // would block the job). Empty otherwise; a missing file is reported by the
 // read that finds it short.

@@ -11,6 +11,8 @@
 #include <functional>
 
 #include "device/device_link.h"
+#include "device/device_ops.h"
+#include "device/discovery.h"
 #include "device/device_lock.h"
 #include "engine/job_files.h"
 #include "engine/rom_files.h"
@@ -48,6 +50,27 @@ QByteArray repeated(const QByteArray& bytes, int size)
     return whole;
 }
 
+QByteArray read_file_bytes(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+constexpr std::int32_t kPrgBusStart = 0x8000;
+constexpr std::uint32_t kPrgBusSize = 0x8000;
+
+// Whether anything but 0xFF comes from the PRG bus, so a cartridge answers.
+// An empty slot reads 0xFF everywhere.
+bool bus_answers()
+{
+    if (device_ops.dev_cpu_read == nullptr)
+        return false;
+    std::vector<std::uint8_t> prg(kPrgBusSize);
+    if (device_ops.dev_cpu_read(kPrgBusStart, prg.data(), kPrgBusSize) != kPrgBusSize)
+        return false;
+    return !std::all_of(prg.begin(), prg.end(), [](std::uint8_t b) { return b == 0xFF; });
+}
+
 // The lines of the interpreter's error report after its first one: the call
 // stack and the locals.
 class TraceFilter {
@@ -83,10 +106,85 @@ QString error_of(const QString& text)
 
 }  // namespace
 
+QString volume_name(const std::string& mount_point)
+{
+    QString name = QFile::decodeName(mount_point.c_str());
+    for (QChar& c : name) {
+        if (!c.isPrint())
+            c = QLatin1Char('?');
+    }
+    return name;
+}
+
+namespace {
+
+QString identity_of(const std::uint8_t* identity)
+{
+    const int value = identity[0] | identity[1] << 8;
+    return QStringLiteral("0x%1/0x%2")
+        .arg(QString::number(value, 16).rightJustified(4, QLatin1Char('0')),
+             QString::number(identity[2], 16).rightJustified(2, QLatin1Char('0')));
+}
+
+QString fault_words(const VolumeReport& report)
+{
+    const QString file = QString::fromLatin1(report.bad_file != nullptr ? report.bad_file : kInfoFileName);
+    switch (report.fault) {
+    case FileFault::Missing:
+        return tr("%1 is missing").arg(file);
+    case FileFault::NotRegular:
+        return tr("%1 is not a regular file (a link, a FIFO or a folder)").arg(file);
+    case FileFault::WrongSize:
+        return tr("%1 has a size that the device's file never has").arg(file);
+    case FileFault::None:
+        break;
+    }
+    return tr("%1 cannot be read").arg(file);
+}
+
+}  // namespace
+
+QString refusal_of(const VolumeReport& report)
+{
+    const QString volume = volume_name(report.volume.mount_point);
+    switch (report.verdict) {
+    case VolumeVerdict::Qualifies:
+        return {};
+    case VolumeVerdict::NotRemovable:
+        return tr("%1 is not the device: it is not a removable volume.").arg(volume);
+    case VolumeVerdict::IdentityMismatch:
+        return tr("%1 is not the device: its identity is %2, the device's is %3.")
+            .arg(volume, identity_of(report.identity),
+                 identity_of(std::array<std::uint8_t, 3>{kDeviceIdentity.value & 0xFF, kDeviceIdentity.value >> 8,
+                                                         kDeviceIdentity.byte}
+                                 .data()));
+    case VolumeVerdict::NoIdentityFile:
+    case VolumeVerdict::BadFile:
+        return tr("%1 is not the device: %2.").arg(volume, fault_words(report));
+    }
+    return {};
+}
+
 bool lock_device(DeviceLock& lock, QString* message, QString* warning)
 {
-    if (find_device() == 0) {
-        *message = tr("Can not open FC Ziriri.");
+    const Discovery discovery = discover_device();
+    if (discovery.outcome == DiscoveryOutcome::SeveralFound) {
+        QStringList names;
+        for (const VolumeReport& report : discovery.volumes)
+            names << volume_name(report.volume.mount_point);
+        *message = tr("More than one device is attached: %1. Name the one to use with --device.")
+                       .arg(names.join(QStringLiteral(", ")));
+        return false;
+    }
+    if (discovery.outcome != DiscoveryOutcome::Found) {
+        // A place without the identity file is simply no device: the plain message says it.
+        QStringList lines;
+        for (const VolumeReport& report : discovery.volumes) {
+            if (report.verdict != VolumeVerdict::NoIdentityFile)
+                lines << refusal_of(report);
+        }
+        lines << tr("Can not open FC Ziriri.");
+        *message = lines.join(QLatin1Char('\n'));
         return false;
     }
     if (lock.acquire(device_drive))
@@ -105,10 +203,18 @@ bool lock_device(DeviceLock& lock, QString* message, QString* warning)
 bool hold_device_for_info(DeviceLock& lock, QString* refusal, QString* warning)
 {
     QString message;
-    if (lock_device(lock, &message, warning) || find_device() == 0)
+    if (lock_device(lock, &message, warning))
+        return true;
+    // A plain "not found" is Info's own report.
+    if (message == tr("Can not open FC Ziriri."))
         return true;
     *refusal = message;
     return false;
+}
+
+QString device_used_line()
+{
+    return tr("Device: %1").arg(volume_name(device_drive));
 }
 
 // One run of the job on its thread (or the caller's); the verdict and its
@@ -124,6 +230,7 @@ public:
     bool run();
     const QString& reason() const { return reason_; }
     const QString& backup() const { return backup_; }
+    const QString& note() const { return note_; }
 
 private:
     enum class Lines { Log, Held };
@@ -139,6 +246,8 @@ private:
     void forward(const QString& text);
     bool pass(int operation, Lines lines, std::vector<std::uint8_t>* data = nullptr);
     bool pass_failed();
+    bool read_after_cancel(int operation, std::vector<std::uint8_t>* data);
+    bool cancelled() const { return worker_.cancelled || cancel_requested_.load(); }
     bool check_files();
     bool check_board(int prg_size, int chr_size, int ram_size);
     bool check_flash_board(int prg_size, int chr_size);
@@ -152,10 +261,16 @@ private:
     bool dump();
     bool read_ram();
     bool write_ram();
+    bool take_backup();
+    bool tell_save_memory_after_cancel(const QByteArray& wanted);
     bool flash();
+    bool tell_flash_left_unfinished();
+    bool read_back_flash(const QByteArray& wanted, int prg_size, int chr_size);
     bool read_save_memory(QByteArray* bytes);
     bool refuse_blank(const QByteArray& bytes);
+    bool blank_bus_failed();
     bool save(const QByteArray& data);
+    bool succeed_unchecked(const char* note);
 
     VerifiedJob& job_;
     FamicomThread& worker_;
@@ -163,12 +278,18 @@ private:
     const std::atomic<bool>& cancel_requested_;
     QString reason_;
     QString backup_;
+    // The backup holds a save memory that read blank, no earlier save.
+    bool backup_blank_ = false;
     TraceFilter traces_;
     Lines lines_ = Lines::Log;
     QStringList held_;
     QString last_line_;
     QString last_error_;
     int verdict_ = 0;
+    // A read after Cancel that tells what the cartridge now holds.
+    bool ignore_cancel_ = false;
+    // A success that skipped the second read or the read-back says so.
+    QString note_;
     std::unique_ptr<QSaveFile> output_;
     BoardLimits limits_;
 };
@@ -194,7 +315,7 @@ void JobRun::forward(const QString& text)
 // details and reach the log only when that run fails.
 bool JobRun::pass(int operation, Lines lines, std::vector<std::uint8_t>* data)
 {
-    if (cancel_requested_.load())
+    if (!ignore_cancel_ && cancel_requested_.load())
         return fail(tr("Cancelled."));
     worker_.operation = operation;
     lines_ = lines;
@@ -206,9 +327,22 @@ bool JobRun::pass(int operation, Lines lines, std::vector<std::uint8_t>* data)
     lines_ = Lines::Log;
     if (data)
         *data = std::move(worker_.kept);
-    if (verdict_ == 1 && !cancel_requested_.load())
+    if (verdict_ == 1 && (ignore_cancel_ || !cancel_requested_.load()))
         return true;
     return pass_failed();
+}
+
+// Runs a read once Cancel has stopped the job; a second Cancel stops it too.
+// The job's reason stays the cancel.
+bool JobRun::read_after_cancel(int operation, std::vector<std::uint8_t>* data)
+{
+    const QString reason = reason_;
+    worker_.cancel_flag.store(0);
+    ignore_cancel_ = true;
+    const bool read = pass(operation, Lines::Held, data);
+    ignore_cancel_ = false;
+    reason_ = reason;
+    return read;
 }
 
 bool JobRun::pass_failed()
@@ -216,13 +350,15 @@ bool JobRun::pass_failed()
     for (const QString& line : held_)
         emit job_.log(line);
     held_.clear();
-    if (worker_.cancelled || cancel_requested_.load()) {
+    if (worker_.cancelled || (!ignore_cancel_ && cancel_requested_.load())) {
         if (last_error_ == tr("Cancelled.")) {
             reason_ = last_error_;
             return false;
         }
         return fail(tr("Cancelled."));
     }
+    if (worker_.script_too_long)
+        return fail(tr("The script ran too long without finishing and was stopped."));
     reason_ = !last_error_.isEmpty() ? last_error_ : last_line_;
     return false;
 }
@@ -235,6 +371,8 @@ bool JobRun::check_files()
     case ReadRam: {
         if (const QString problem = output_file_problem(path); !problem.isEmpty())
             return fail(problem + QLatin1Char(' ') + tr("Nothing was read."));
+        for (const QString& left : remove_abandoned_temporaries(path))
+            log(tr("Removed %1, an empty temporary file that an interrupted run left.").arg(left));
         // The temporary file beside the output proves the folder takes it
         // before the cartridge is read.
         output_ = std::make_unique<QSaveFile>(path);
@@ -299,7 +437,10 @@ bool JobRun::take_device(DeviceLock& lock)
     const bool taken = lock_device(lock, &message, &warning);
     if (!warning.isEmpty())
         log(warning);
-    return taken || fail(message);
+    if (!taken)
+        return fail(message);
+    log(device_used_line());
+    return true;
 }
 
 bool JobRun::run()
@@ -396,8 +537,27 @@ bool JobRun::refuse_blank(const QByteArray& bytes)
 
 bool JobRun::save(const QByteArray& data)
 {
-    if (output_->write(data) != data.size() || !output_->commit())
-        return fail(tr("Save file error."));
+    if (output_->write(data) == data.size() && output_->commit())
+        return true;
+    log(tr("Save file error."));
+    return fail(tr("Could not write %1: %2.").arg(request_.file_path, output_->errorString()));
+}
+
+// A success without the second read or the read-back: the verdict says so.
+bool JobRun::succeed_unchecked(const char* note)
+{
+    note_ = tr(note);
+    return true;
+}
+
+// A first read that failed on a bus with nothing on it: the missing
+// cartridge is the reason, whatever the script ran into.
+bool JobRun::blank_bus_failed()
+{
+    if (request_.allow_blank || cancelled() || worker_.device_fault || bus_answers())
+        return false;
+    fail(tr("no cartridge, or a blank chip"));
+    log(tr("No file was written."));
     return true;
 }
 
@@ -409,8 +569,10 @@ bool JobRun::dump()
     if (!take_device(lock))
         return false;
     std::vector<std::uint8_t> image;
-    if (!pass(DumpRom, Lines::Log, &image))
+    if (!pass(DumpRom, Lines::Log, &image)) {
+        blank_bus_failed();
         return false;
+    }
     // The second read goes by the first one's signature: the first has moved
     // the banks, so the window no longer shows its power-on state.
     worker_.window_signature = worker_.dump_window_signature;
@@ -432,7 +594,9 @@ bool JobRun::dump()
         log(tr("Both reads are identical."));
     }
     worker_.report_dump(image);
-    return save(bytes_of(image));
+    if (!save(bytes_of(image)))
+        return false;
+    return request_.verify || succeed_unchecked(QT_TRANSLATE_NOOP("FamicomThread", "read once, not compared"));
 }
 
 bool JobRun::read_ram()
@@ -443,7 +607,9 @@ bool JobRun::read_ram()
     if (!take_device(lock))
         return false;
     QByteArray bytes;
-    return read_save_memory(&bytes) && save(bytes);
+    if (!read_save_memory(&bytes) || !save(bytes))
+        return false;
+    return request_.verify || succeed_unchecked(QT_TRANSLATE_NOOP("FamicomThread", "read once, not compared"));
 }
 
 bool JobRun::write_ram()
@@ -451,69 +617,121 @@ bool JobRun::write_ram()
     const int ram_size = request_.settings.ram_size;
     if (!check_files())
         return false;
-    if (file_length(QFile::encodeName(request_.file_path).toStdString()) < ram_size)
-        return fail(tr("Load file failed."));
+    // A save of another size belongs to another cartridge or another
+    // emulator's layout: writing part of it, or it and a remainder, would
+    // leave a save no game wrote.
+    const std::int64_t length = file_length(QFile::encodeName(request_.file_path).toStdString());
+    if (length != ram_size)
+        return fail(tr("%1 holds %2 bytes, but the save memory holds %3 bytes. Nothing was written.")
+                        .arg(request_.file_path, QString::number(std::max<std::int64_t>(length, 0)),
+                             QString::number(ram_size)));
     if (!check_board(0, 0, ram_size))
         return false;
     DeviceLock lock;
     if (!take_device(lock))
         return false;
+    QFile file(request_.file_path);
+    if (!file.open(QIODevice::ReadOnly))
+        return fail(tr("Could not read %1: %2.").arg(request_.file_path, file.errorString()));
+    const QByteArray wanted = file.read(ram_size);
+    if (wanted.size() != ram_size)
+        return fail(tr("Could not read %1: %2.").arg(request_.file_path, file.errorString()));
 
-    if (request_.backup) {
-        log(tr("Saving the cartridge's current save memory first."));
-        std::vector<std::uint8_t> before;
-        std::vector<std::uint8_t> again;
-        if (!pass(ReadRam, Lines::Log, &before) || !pass(ReadRam, Lines::Held, &again)) {
-            log(tr("The current save memory could not be read. Nothing was written."));
-            return false;
-        }
-        const ByteDifference difference = compare_bytes(bytes_of(before), bytes_of(again));
-        if (difference.count != 0) {
-            log(tr("The two reads of the current save memory differ in %1 of %2 bytes, the first at offset 0x%3: a "
-                   "dirty contact?")
-                    .arg(difference.count)
-                    .arg(before.size())
-                    .arg(difference.first, 4, 16, QLatin1Char('0')));
-            return fail(tr("No faithful backup could be made. Nothing was written."));
-        }
-        backup_ = store_backup(request_.file_path, bytes_of(before));
-        if (backup_.isEmpty())
-            return fail(tr("The backup could not be stored beside %1. Nothing was written.").arg(request_.file_path));
-        log(tr("Backup of the earlier save memory: %1").arg(backup_));
-    }
+    if (request_.backup && !take_backup())
+        return false;
 
     const auto remind_backup = [&] {
-        if (!backup_.isEmpty())
+        if (!backup_.isEmpty() && backup_blank_)
+            log(tr("The copy of the blank save memory is in %1.").arg(backup_));
+        else if (!backup_.isEmpty())
             log(tr("The earlier save memory is in %1.").arg(backup_));
         return false;
     };
-    if (!pass(WriteRam, Lines::Log))
+    if (!pass(WriteRam, Lines::Log)) {
+        if (cancelled())
+            tell_save_memory_after_cancel(wanted);
         return remind_backup();
+    }
     if (!request_.verify)
-        return true;
+        return succeed_unchecked(QT_TRANSLATE_NOOP("FamicomThread", "not read back"));
 
     log(tr("Reading the save memory back to compare it with the file."));
     std::vector<std::uint8_t> after;
     if (!pass(ReadRam, Lines::Held, &after)) {
-        log(tr("The save memory could not be read back; the write is not verified."));
+        if (cancelled())
+            tell_save_memory_after_cancel(wanted);
+        else
+            log(tr("The save memory could not be read back; the write is not verified."));
         return remind_backup();
     }
-    QFile file(request_.file_path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        fail(tr("Could not read %1 again to compare it.").arg(request_.file_path));
-        return remind_backup();
-    }
-    const QByteArray wanted = file.read(ram_size);
     const ByteDifference difference = compare_bytes(bytes_of(after), wanted);
     if (difference.count != 0) {
         fail(tr("WRITE NOT VERIFIED: the save memory differs from %1 in %2 of %3 bytes, the first at offset 0x%4.")
-                 .arg(request_.file_path)
-                 .arg(difference.count)
-                 .arg(ram_size)
-                 .arg(difference.first, 4, 16, QLatin1Char('0')));
+                 .arg(request_.file_path, QString::number(difference.count), QString::number(ram_size),
+                      QStringLiteral("%1").arg(difference.first, 4, 16, QLatin1Char('0'))));
         return remind_backup();
     }
     log(tr("The save memory holds what the file holds."));
+    return true;
+}
+
+// Reads the save memory twice and keeps it beside the file. A blank read is
+// kept too, but called what it is: no earlier save may be what it holds.
+bool JobRun::take_backup()
+{
+    log(tr("Saving the cartridge's current save memory first."));
+    std::vector<std::uint8_t> before;
+    std::vector<std::uint8_t> again;
+    if (!pass(ReadRam, Lines::Log, &before) || !pass(ReadRam, Lines::Held, &again)) {
+        log(tr("The current save memory could not be read. Nothing was written."));
+        return false;
+    }
+    const ByteDifference difference = compare_bytes(bytes_of(before), bytes_of(again));
+    if (difference.count != 0) {
+        log(tr("The two reads of the current save memory differ in %1 of %2 bytes, the first at offset 0x%3: a "
+               "dirty contact?")
+                .arg(difference.count)
+                .arg(before.size())
+                .arg(difference.first, 4, 16, QLatin1Char('0')));
+        return fail(tr("No faithful backup could be made. Nothing was written."));
+    }
+    backup_ = store_backup(request_.file_path, bytes_of(before));
+    if (backup_.isEmpty())
+        return fail(tr("The backup could not be stored beside %1. Nothing was written.").arg(request_.file_path));
+    backup_blank_ = all_erased(bytes_of(before));
+    if (!backup_blank_) {
+        log(tr("Backup of the earlier save memory: %1").arg(backup_));
+        return true;
+    }
+    log(tr("The save memory reads blank (every byte 0xFF); its copy is in %1.").arg(backup_));
+    log(bus_answers() ? tr("A cartridge answers on the PRG bus: its save memory is blank or not enabled.")
+                      : tr("Nothing answers on the PRG bus either: the slot may be empty."));
+    return true;
+}
+
+// After a Cancel of Write RAM: the write may have finished or stopped
+// part-way. A read tells which.
+bool JobRun::tell_save_memory_after_cancel(const QByteArray& wanted)
+{
+    log(tr("Reading the save memory to see what the cancelled write left."));
+    std::vector<std::uint8_t> now;
+    if (!read_after_cancel(ReadRam, &now)) {
+        log(tr("The save memory could not be read: it may hold the earlier save, the new one or a mix of both."));
+        return false;
+    }
+    const QByteArray held = bytes_of(now);
+    const ByteDifference difference = compare_bytes(held, wanted);
+    if (difference.count == 0)
+        log(tr("The write was complete before the Cancel: the save memory holds what %1 holds.")
+                .arg(request_.file_path));
+    else if (!backup_.isEmpty() && held == read_file_bytes(backup_))
+        log(tr("The save memory still holds the earlier save; nothing was changed."));
+    else if (!backup_.isEmpty())
+        log(tr("The save memory now holds a mix of the earlier save and the new one: %1 of %2 bytes differ from %3.")
+                .arg(QString::number(difference.count), QString::number(wanted.size()), request_.file_path));
+    else
+        log(tr("The save memory differs from %3 in %1 of %2 bytes: the write stopped part-way.")
+                .arg(QString::number(difference.count), QString::number(wanted.size()), request_.file_path));
     return true;
 }
 
@@ -529,25 +747,60 @@ bool JobRun::flash()
         return fail(QCoreApplication::translate("MainTab", "ROM File format not suppor."));
     const auto prg_size = static_cast<int>(ines_prg_size(header));
     const auto chr_size = static_cast<int>(ines_chr_size(header));
+    // Refused before the erase: a flash of it would leave the cartridge blank.
+    if (prg_size == 0)
+        return fail(tr("%1 holds no PRG: there is nothing to flash. The cartridge was not touched.")
+                        .arg(request_.file_path));
+    if (file_length(path) < std::int64_t{kInesHeaderSize} + prg_size + chr_size)
+        return fail(tr("%1 is shorter than its header says (%2 KiB of PRG, %3 KiB of CHR). The cartridge was not "
+                       "touched.")
+                        .arg(request_.file_path, QString::number(prg_size / kKiB), QString::number(chr_size / kKiB)));
     if (!check_board(prg_size, chr_size, 0) || !check_flash_board(prg_size, chr_size))
         return false;
+    // The image as it is now: what the read-back compares with.
+    QFile file(request_.file_path);
+    if (!file.open(QIODevice::ReadOnly))
+        return fail(tr("Could not read %1: %2.").arg(request_.file_path, file.errorString()));
+    const QByteArray image = file.read(kInesHeaderSize + prg_size + chr_size);
+    file.close();
     DeviceLock lock;
     if (!take_device(lock))
         return false;
     if (!pass(FlashRom, Lines::Log))
-        return false;
+        return tell_flash_left_unfinished();
     if (!request_.verify)
-        return true;
+        return succeed_unchecked(QT_TRANSLATE_NOOP("FamicomThread", "not read back"));
+    return read_back_flash(image, prg_size, chr_size);
+}
 
-    // The read-back is a dump through the same script, over the largest
-    // chips the board can have: a smaller image fills the chip in copies and
-    // a smaller chip repeats itself, so every copy, the bank the board starts
-    // from included, must hold the image.
-    QFile file(request_.file_path);
-    if (!file.open(QIODevice::ReadOnly))
-        return fail(tr("Could not read %1 again to compare it.").arg(request_.file_path));
+// A flash that stopped after its erase began leaves a cartridge that holds
+// neither the old game nor the image: the user must know, and how to mend it.
+bool JobRun::tell_flash_left_unfinished()
+{
+    switch (worker_.flash_stage) {
+    case FamicomThread::Untouched:
+        if (cancelled())
+            log(tr("The cartridge was not changed."));
+        break;
+    case FamicomThread::Erasing:
+        log(tr("The erase may have begun: the cartridge may now be blank or partly erased, and what it held before "
+               "is gone. Flash the image again to restore a working cartridge."));
+        break;
+    case FamicomThread::Programming:
+        log(tr("The cartridge was erased and holds only part of the image. Flash the image again to complete it."));
+        break;
+    }
+    return false;
+}
+
+// The read-back is a dump through the same script, over the largest chips
+// the board can have: a smaller image fills the chip in copies and a smaller
+// chip repeats itself, so every copy, the bank the board starts from
+// included, must hold the image. A read-back that differs is taken again:
+// when the two disagree, the contact is at fault, not the flash.
+bool JobRun::read_back_flash(const QByteArray& image, int prg_size, int chr_size)
+{
     constexpr int kHeader = static_cast<int>(kInesHeaderSize);
-    const QByteArray image = file.read(kHeader + prg_size + chr_size);
     const int read_prg = limits_.found ? std::max(prg_size, limits_.prg_max) : prg_size;
     const int read_chr = chr_size > 0 && limits_.found ? std::max(chr_size, limits_.chr_max) : chr_size;
     const QByteArray wanted = QByteArray(kHeader, '\0') + repeated(image.mid(kHeader, prg_size), read_prg) +
@@ -562,14 +815,28 @@ bool JobRun::flash()
         return false;
     }
     const QStringList banks = differing_banks(wanted, bytes_of(after), read_prg, read_chr);
-    if (!banks.isEmpty()) {
-        log(tr("The cartridge differs from the image in:"));
-        for (const QString& bank : banks)
-            log(QStringLiteral("  ") + bank);
-        return fail(tr("FLASH NOT VERIFIED: the cartridge does not hold the image."));
+    if (banks.isEmpty()) {
+        log(tr("The cartridge holds the image."));
+        return true;
     }
-    log(tr("The cartridge holds the image."));
-    return true;
+    log(tr("Reading the cartridge back a second time: the first read-back differs from the image."));
+    std::vector<std::uint8_t> again;
+    if (!pass(DumpRom, Lines::Held, &again)) {
+        log(tr("The cartridge could not be read back; the flash is not verified."));
+        return false;
+    }
+    const QStringList unstable = differing_banks(bytes_of(after), bytes_of(again), read_prg, read_chr);
+    if (!unstable.isEmpty()) {
+        log(tr("The two read-backs disagree in:"));
+        for (const QString& bank : unstable)
+            log(QStringLiteral("  ") + bank);
+        return fail(tr("FLASH NOT VERIFIED: the reads disagree, a dirty contact? Clean the contacts and flash "
+                       "again."));
+    }
+    log(tr("The cartridge differs from the image in:"));
+    for (const QString& bank : banks)
+        log(QStringLiteral("  ") + bank);
+    return fail(tr("FLASH NOT VERIFIED: the cartridge does not hold the image."));
 }
 
 VerifiedJob::VerifiedJob(QObject* parent) : QObject(parent), worker_(std::make_unique<FamicomThread>()) {}
@@ -634,7 +901,7 @@ bool VerifiedJob::run(const JobRequest& request)
     emit progress(1, 1);
     // Idle before the verdict goes out, so a receiver may start the next job.
     running_ = false;
-    emit done(ok, ok ? QString() : job_run.reason());
+    emit done(ok, ok ? job_run.note() : job_run.reason());
     return ok;
 }
 

@@ -11,6 +11,7 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <thread>
 
 #include "engine/famicom_thread.h"
@@ -18,6 +19,7 @@
 namespace ziriri {
 
 class DeviceLock;
+struct VolumeReport;
 
 // Finds the device and takes its lock, for an operation outside a verified
 // job (Info, or Info and then a job of the same command). False with the
@@ -25,9 +27,17 @@ class DeviceLock;
 // A lock that cannot be made at all is no refusal: *warning then says so.
 bool lock_device(DeviceLock& lock, QString* message, QString* warning);
 
-// Takes the lock for Info. False, with the reason in *refusal, only when
-// another program holds the device; a missing device is Info's own report.
+// Takes the lock for Info. False, with the reason in *refusal, when another
+// program holds the device, several devices are attached or a volume was
+// refused; a plain missing device is Info's own report.
 bool hold_device_for_info(DeviceLock& lock, QString* refusal, QString* warning);
+
+// A mount point as the user may see it: control characters become '?'.
+QString volume_name(const std::string& mount_point);
+// Why a volume is not the device, naming it; empty when it is.
+QString refusal_of(const VolumeReport& report);
+// "Device: /media/user/ZIRIRI", the line that names the volume a job uses.
+QString device_used_line();
 
 // The values of the settings panel (or the command line's options) for one job.
 struct JobSettings {
@@ -104,7 +114,8 @@ signals:
     // The board the mapper script serves, with its largest sizes in bytes.
     void identified(const QString& board, int prg_max, int chr_max, int ram_max);
     // The verdict, emitted once and last. message: on failure the reason
-    // (already logged), empty on success.
+    // (already logged); on success empty, or what was left unchecked ("read
+    // once, not compared", "not read back") when the job's verify is off.
     void done(bool ok, const QString& message);
 
 private:

@@ -26,14 +26,14 @@ const CHR_UNLOCK_2 = 0x0AAA;
 function prg_start(size)
 {
     if (size > board.prg_max)
-        throw "NROM holds at most 32 KiB of PRG";
+        throw tr("%1 holds at most %2 KiB of PRG", "NROM", 32);
     return size <= 0x4000 ? PRG_UPPER_HALF : PRG_WINDOW;
 }
 
 function check_chr(size)
 {
     if (size > board.chr_max)
-        throw "NROM holds at most 8 KiB of CHR";
+        throw tr("%1 holds at most %2 KiB of CHR", "NROM", 8);
 }
 
 function cpu_dump(d, size, crc)
@@ -51,7 +51,7 @@ function ppu_dump(d, size, crc)
 function ram_dump(d, size, unused)
 {
     if (size > board.ram_max)
-        throw "NROM boards (Family BASIC) hold at most 4 KiB of save RAM";
+        throw tr("NROM boards (Family BASIC) hold at most 4 KiB of save RAM");
     ram_read_write(d, RAM_WINDOW, size);
 }
 
@@ -65,7 +65,7 @@ function is_flash_id(id)
 function identify(before, id, kind)
 {
     if (!is_flash_id(id) || (id[0] == before[0] && id[1] == before[1]))
-        throw "no " + kind + " flash chip answered the ID command: this is not a rewritable cartridge";
+        throw tr("no %1 flash chip answered the ID command: this is not a rewritable cartridge", kind);
 }
 
 function cpu_erase(d, size, unused)

@@ -43,7 +43,7 @@ function map_prg(d, step)
 function rom_bank(bank)
 {
     if (bank >= CHR_ROM_BANKS)
-        throw "TQROM CHR bank " + bank + " would select the CHR-RAM";
+        throw tr("TQROM CHR bank %1 would select the CHR-RAM", bank);
     return bank;
 }
 
@@ -62,7 +62,7 @@ function map_chr(d, step)
 function cpu_dump(d, size, crc)
 {
     if (size > board.prg_max)
-        throw "TQROM boards hold at most 512 KiB of PRG";
+        throw tr("%1 boards hold at most %2 KiB of PRG", "TQROM", 512);
     for (local step = 0; step * PRG_STEP < size; step++) {
         map_prg(d, step);
         cpu_read(d, PRG_WINDOW, PRG_STEP);
@@ -72,7 +72,7 @@ function cpu_dump(d, size, crc)
 function ppu_dump(d, size, crc)
 {
     if (size > board.chr_max)
-        throw "TQROM boards hold at most 64 KiB of CHR-ROM";
+        throw tr("%1 boards hold at most %2 KiB of CHR-ROM", "TQROM", 64);
     for (local step = 0; step * CHR_STEP < size; step++) {
         map_chr(d, step);
         ppu_read(d, CHR_WINDOW, CHR_STEP);

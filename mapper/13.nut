@@ -13,7 +13,7 @@ const PRG_HALF = 0x4000;
 function cpu_dump(d, size, crc)
 {
     if (size > board.prg_max)
-        throw "CPROM holds at most 32 KiB of PRG";
+        throw tr("%1 holds at most %2 KiB of PRG", "CPROM", 32);
     cpu_read(d, size <= PRG_HALF ? PRG_UPPER_HALF : PRG_WINDOW, size);
 }
 

@@ -20,7 +20,7 @@ function select_banks(d, prg, chr)
 function cpu_dump(d, size, crc)
 {
     if (size > board.prg_max)
-        throw "JF-11/14 boards hold at most 128 KiB of PRG";
+        throw tr("%1 boards hold at most %2 KiB of PRG", "JF-11/14", 128);
     for (local bank = 0; bank * PRG_BANK_SIZE < size; bank++) {
         select_banks(d, bank, 0);
         cpu_read(d, PRG_WINDOW, PRG_BANK_SIZE);
@@ -30,7 +30,7 @@ function cpu_dump(d, size, crc)
 function ppu_dump(d, size, crc)
 {
     if (size > board.chr_max)
-        throw "JF-11/14 boards hold at most 128 KiB of CHR";
+        throw tr("%1 boards hold at most %2 KiB of CHR", "JF-11/14", 128);
     for (local bank = 0; bank * CHR_BANK_SIZE < size; bank++) {
         select_banks(d, 0, bank);
         ppu_read(d, CHR_WINDOW, CHR_BANK_SIZE);

@@ -24,7 +24,7 @@ function latch_address(d, start, end, value)
             if ((byte & value) == value)
                 return block + i;
     }
-    throw "bus conflict: no ROM byte lets bank " + value + " through, so this board cannot be switched safely";
+    throw tr("bus conflict: no ROM byte lets bank %1 through, so this board cannot be switched safely", value);
 }
 
 function select_banks(d, prg, chr)
@@ -36,7 +36,7 @@ function select_banks(d, prg, chr)
 function cpu_dump(d, size, crc)
 {
     if (size > board.prg_max)
-        throw "this board holds at most " + board.prg_max / 1024 + " KiB of PRG";
+        throw tr("this board holds at most %1 KiB of PRG", board.prg_max / 1024);
     for (local bank = 0; bank * PRG_BANK_SIZE < size; bank++) {
         select_banks(d, bank, 0);
         cpu_read(d, PRG_WINDOW, PRG_BANK_SIZE);
@@ -46,7 +46,7 @@ function cpu_dump(d, size, crc)
 function ppu_dump(d, size, crc)
 {
     if (size > board.chr_max)
-        throw "this board holds at most 128 KiB of CHR";
+        throw tr("%1 holds at most %2 KiB of CHR", "this", 128);
     for (local bank = 0; bank * CHR_BANK_SIZE < size; bank++) {
         select_banks(d, 0, bank);
         ppu_read(d, CHR_WINDOW, CHR_BANK_SIZE);

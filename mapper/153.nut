@@ -29,7 +29,7 @@ function select_bank(d, bank)
 function cpu_dump(d, size, crc)
 {
     if (size > board.prg_max)
-        throw "this LZ93D50 board holds at most 512 KiB of PRG";
+        throw tr("this %1 board holds at most %2 KiB of PRG", "LZ93D50", 512);
     for (local bank = 0; bank * PRG_BANK_SIZE < size; bank++) {
         select_bank(d, bank);
         cpu_read(d, PRG_WINDOW, PRG_BANK_SIZE);
@@ -40,7 +40,7 @@ function cpu_dump(d, size, crc)
 function ram_dump(d, size, unused)
 {
     if (size > board.ram_max)
-        throw "this LZ93D50 board holds at most 8 KiB of save RAM";
+        throw tr("this %1 board holds at most %2 KiB of save RAM", "LZ93D50", 8);
     cpu_write(d, REG_RAM, RAM_ENABLE);
     ram_read_write(d, RAM_WINDOW, size);
     cpu_write(d, REG_RAM, RAM_DISABLE);

@@ -63,7 +63,7 @@ function map_chr(d, first)
 function cpu_dump(d, size, crc)
 {
     if (size > board.prg_max)
-        throw "Namco 3453 boards hold at most 128 KiB of PRG";
+        throw tr("%1 boards hold at most %2 KiB of PRG", "Namco 3453", 128);
     for (local step = 0; step * PRG_STEP < size; step++) {
         map_prg(d, step);
         cpu_read(d, PRG_WINDOW, PRG_STEP);
@@ -73,7 +73,7 @@ function cpu_dump(d, size, crc)
 function ppu_dump(d, size, crc)
 {
     if (size > board.chr_max)
-        throw "Namco 3453 boards hold at most 128 KiB of CHR";
+        throw tr("%1 boards hold at most %2 KiB of CHR", "Namco 3453", 128);
     for (local at = 0; at < size; at += CHR_STEP)
         ppu_read(d, map_chr(d, at / CHR_BANK), CHR_STEP);
 }

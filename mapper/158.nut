@@ -57,7 +57,7 @@ function map_chr(d, step)
 function cpu_dump(d, size, crc)
 {
     if (size > board.prg_max)
-        throw "the 800037 board holds at most 256 KiB of PRG";
+        throw tr("the %1 board holds at most %2 KiB of PRG", "800037", 256);
     for (local step = 0; step * PRG_STEP < size; step++) {
         map_prg(d, step);
         cpu_read(d, PRG_WINDOW, PRG_STEP);
@@ -67,7 +67,7 @@ function cpu_dump(d, size, crc)
 function ppu_dump(d, size, crc)
 {
     if (size > board.chr_max)
-        throw "the 800037 board holds at most 128 KiB of CHR";
+        throw tr("the %1 board holds at most %2 KiB of CHR", "800037", 128);
     for (local step = 0; step * CHR_STEP < size; step++) {
         map_chr(d, step);
         ppu_read(d, CHR_WINDOW, CHR_STEP);

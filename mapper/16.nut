@@ -87,13 +87,13 @@ function register_base(d)
             return regs;
         }
     }
-    throw "no Bandai FCG registers answer at $6000 or $8000: the PRG bank does not move";
+    throw tr("no Bandai FCG registers answer at $6000 or $8000: the PRG bank does not move");
 }
 
 function cpu_dump(d, size, crc)
 {
     if (size > board.prg_max)
-        throw "Bandai FCG boards hold at most 256 KiB of PRG";
+        throw tr("%1 boards hold at most %2 KiB of PRG", "Bandai FCG", 256);
     local regs = register_base(d);
     for (local bank = 0; bank * PRG_BANK_SIZE < size; bank++) {
         cpu_write(d, regs + REG_PRG, bank);
@@ -104,7 +104,7 @@ function cpu_dump(d, size, crc)
 function ppu_dump(d, size, crc)
 {
     if (size > board.chr_max)
-        throw "Bandai FCG boards hold at most 256 KiB of CHR";
+        throw tr("%1 boards hold at most %2 KiB of CHR", "Bandai FCG", 256);
     local regs = register_base(d);
     for (local step = 0; step * CHR_STEP < size; step++) {
         local first = step * 8;
@@ -141,9 +141,9 @@ function chr_size(d)
 const SCL = 0x20;
 const SDA = 0x40;
 const RELEASE = 0x80;
-// SDA is read at $7000: where nothing drives bit 4 (no EEPROM on the board),
-// the open bus there is the address's high byte, $70, whose bit 4 is set, so
-// an absent chip never seems to acknowledge; at $6000 it would.
+// SDA is read on bit 4 at $6000-$7FFF. Where no chip drives it, the reader's
+// bus may answer anything, so eeprom_answers() checks first that the line
+// shows both levels a chip gives it.
 const EEPROM_DATA = 0x7000;
 const SDA_BIT = 0x10;
 const WRITE_PAGE = 4;
@@ -225,9 +225,30 @@ function receive_byte(d, acknowledge)
     return value;
 }
 
+// Released and idle, SDA is high (the chip lets go of it); the chip pulls it
+// low to acknowledge its address. An undriven line does not show both, trial
+// after trial. The address is written without data, which writes nothing.
+const PRESENCE_TRIALS = 8;
+
+function eeprom_answers(d)
+{
+    for (local trial = 0; trial < PRESENCE_TRIALS; trial++) {
+        stop();
+        level(RELEASE);
+        if (!sda(d))
+            return false;
+        local acknowledged = address_chip(d, 0, false);
+        stop();
+        send_levels(d);
+        if (!acknowledged)
+            return false;
+    }
+    return true;
+}
+
 function no_answer()
 {
-    return "the " + EEPROM_NAME + " EEPROM does not answer: this board has no serial EEPROM, or the save size is wrong";
+    return tr("the %1 EEPROM does not answer: this board has no serial EEPROM, or the save size is wrong", EEPROM_NAME);
 }
 
 // 24C02: a control byte 1010 000 R/W, then the word address. X24C01: one
@@ -279,7 +300,7 @@ function write_eeprom(d)
             if (ready)
                 break;
             if (++polls == POLL_LIMIT)
-                throw "the " + EEPROM_NAME + " EEPROM stays busy after a write";
+                throw tr("the %1 EEPROM stays busy after a write", EEPROM_NAME);
         }
     }
     send_levels(d);
@@ -289,9 +310,11 @@ function write_eeprom(d)
 function ram_dump(d, size, unused)
 {
     if (size != EEPROM_SIZE)
-        throw "the save of this board is a " + EEPROM_SIZE + "-byte " + EEPROM_NAME + " EEPROM: choose that RAM size";
+        throw tr("the save of this board is a %1-byte %2 EEPROM: choose that RAM size", EEPROM_SIZE, EEPROM_NAME);
     if (register_base(d) != LZ93D50_REGISTERS)
-        throw "this board has the FCG-1/2 chip, which has no save memory";
+        throw tr("this board has the FCG-1/2 chip, which has no save memory");
+    if (!eeprom_answers(d))
+        throw no_answer();
     if ("ram_store" in getroottable())
         read_eeprom(d);
     else

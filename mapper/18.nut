@@ -38,7 +38,7 @@ function map_prg(d, register, bank)
 function cpu_dump(d, size, crc)
 {
     if (size > board.prg_max)
-        throw "SS88006 boards hold at most 512 KiB of PRG";
+        throw tr("%1 boards hold at most %2 KiB of PRG", "SS88006", 512);
     for (local step = 0; step * PRG_STEP < size; step++) {
         local bank = step * 2;
         cpu_write(d, PRG_0, bank & 0x0F, PRG_0 + 1, bank >> 4, PRG_1, (bank + 1) & 0x0F, PRG_1 + 1, (bank + 1) >> 4);
@@ -58,7 +58,7 @@ function map_chr(d, first, count)
 function ppu_dump(d, size, crc)
 {
     if (size > board.chr_max)
-        throw "SS88006 boards hold at most 256 KiB of CHR";
+        throw tr("%1 boards hold at most %2 KiB of CHR", "SS88006", 256);
     for (local step = 0; step * CHR_STEP < size; step++) {
         local first = step * 8;
         for (local i = 0; i < 8; i += 4) {
@@ -75,7 +75,7 @@ function ppu_dump(d, size, crc)
 function ram_dump(d, size, unused)
 {
     if (size > board.ram_max)
-        throw "SS88006 boards hold at most 8 KiB of save RAM";
+        throw tr("%1 boards hold at most %2 KiB of save RAM", "SS88006", 8);
     cpu_write(d, RAM_CONTROL, RAM_ON);
     ram_read_write(d, RAM_WINDOW, size);
     cpu_write(d, RAM_CONTROL, RAM_OFF);

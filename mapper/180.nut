@@ -22,7 +22,7 @@ function latch_address(d, start, end, value)
             if ((byte & value) == value)
                 return block + i;
     }
-    throw "bus conflict: no ROM byte lets bank " + value + " through, so this board cannot be switched safely";
+    throw tr("bus conflict: no ROM byte lets bank %1 through, so this board cannot be switched safely", value);
 }
 
 function select_bank(d, bank)
@@ -33,7 +33,7 @@ function select_bank(d, bank)
 function cpu_dump(d, size, crc)
 {
     if (size > board.prg_max)
-        throw "this UNROM board holds at most 128 KiB of PRG";
+        throw tr("this %1 board holds at most %2 KiB of PRG", "UNROM", 128);
     for (local bank = 0; bank * PRG_BANK_SIZE < size; bank++) {
         select_bank(d, bank);
         cpu_read(d, SWITCHED_BANK, PRG_BANK_SIZE);

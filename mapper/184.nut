@@ -15,14 +15,14 @@ const CHR_BANK = 0x1000;
 function cpu_dump(d, size, crc)
 {
     if (size > board.prg_max)
-        throw "Sunsoft-1 boards hold at most 32 KiB of PRG";
+        throw tr("%1 boards hold at most %2 KiB of PRG", "Sunsoft-1", 32);
     cpu_read(d, PRG_WINDOW, size);
 }
 
 function ppu_dump(d, size, crc)
 {
     if (size > board.chr_max)
-        throw "Sunsoft-1 boards hold at most 32 KiB of CHR";
+        throw tr("%1 boards hold at most %2 KiB of CHR", "Sunsoft-1", 32);
     for (local bank = 0; bank * CHR_BANK < size; bank++) {
         cpu_write(d, REG_CHR, bank);
         ppu_read(d, CHR_WINDOW, CHR_BANK);

@@ -53,7 +53,7 @@ function map_chr(d, step)
 function cpu_dump(d, size, crc)
 {
     if (size > board.prg_max)
-        throw "Namco 163 boards hold at most 512 KiB of PRG";
+        throw tr("%1 boards hold at most %2 KiB of PRG", "Namco 163", 512);
     for (local step = 0; step * PRG_STEP < size; step++) {
         map_prg(d, step);
         cpu_read(d, PRG_WINDOW, PRG_STEP);
@@ -63,21 +63,31 @@ function cpu_dump(d, size, crc)
 function ppu_dump(d, size, crc)
 {
     if (size > board.chr_max)
-        throw "Namco 163 boards hold at most 256 KiB of CHR";
+        throw tr("%1 boards hold at most %2 KiB of CHR", "Namco 163", 256);
     for (local step = 0; step * CHR_STEP < size; step++) {
         map_chr(d, step);
         ppu_read(d, CHR_WINDOW, CHR_STEP);
     }
 }
 
-// Where no RAM answers, each byte read is the high byte of its address,
-// left on the bus by the CPU.
-function ram_answers(d, start)
+// Whether RAM answers at address: two patterns, each the other's complement,
+// written and read back, then the old bytes written again. Whatever an
+// undriven bus returns, it cannot hold both.
+const PROBE_LENGTH = 4;
+
+function ram_answers(d, address)
 {
-    foreach (i, byte in cpu_peek(d, start, 0x100))
-        if (byte != ((start + i) >> 8))
-            return true;
-    return false;
+    local kept = cpu_peek(d, address, PROBE_LENGTH);
+    local answers = true;
+    foreach (pattern in [[0x5A, 0xC3, 0x0F, 0x96], [0xA5, 0x3C, 0xF0, 0x69]]) {
+        cpu_write(d, address, pattern[0], address + 1, pattern[1], address + 2, pattern[2], address + 3, pattern[3]);
+        local seen = cpu_peek(d, address, PROBE_LENGTH);
+        foreach (i, byte in pattern)
+            if (seen[i] != byte)
+                answers = false;
+    }
+    cpu_write(d, address, kept[0], address + 1, kept[1], address + 2, kept[2], address + 3, kept[3]);
+    return answers;
 }
 
 // The same call reads or writes the RAM, whichever the job is.
@@ -90,10 +100,12 @@ function ram_dump(d, size, unused)
         return;
     }
     if (size != WRAM)
-        throw "Namco 163 boards save 128 bytes inside the chip (128B) or 8 KiB of WRAM (8K)";
-    if (!ram_answers(d, RAM_WINDOW))
-        throw "no WRAM answers at $6000: this cartridge keeps its save inside the chip (choose 128B)";
+        throw tr("Namco 163 boards save 128 bytes inside the chip (128B) or 8 KiB of WRAM (8K)");
     cpu_write(d, REG_PORT, WRAM_WRITABLE);
+    if (!ram_answers(d, RAM_WINDOW)) {
+        cpu_write(d, REG_PORT, WRAM_PROTECTED);
+        throw tr("no WRAM answers at $6000: this cartridge keeps its save inside the chip (choose 128B)");
+    }
     ram_read_write(d, RAM_WINDOW, size);
     cpu_write(d, REG_PORT, WRAM_PROTECTED);
 }

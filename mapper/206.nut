@@ -6,8 +6,10 @@
 // 2 KiB CHR banks at PPU $0000 and $0800, R2..R5 1 KiB banks at $1000..$1C00.
 // The registers are undefined at power-on, so each job sets what it reads
 // through. Mirroring is soldered on the board (four-screen on Gauntlet).
-// Most 32 KiB games wire CPU A13/A14 straight to the ROM and ignore R6/R7;
-// the banks set here give the same layout on either board.
+// The Namco 3407, 3417 and 3451 boards wire CPU A13/A14 straight to their
+// 32 KiB ROM, so R6/R7 reach nothing and the upper 16 KiB shows only at
+// $C000 (nesdev wiki, DxROM: the Namco board table). The dump tells the two
+// wirings apart by comparing two states, never by what an undriven read gives.
 
 board <- { name = "Namco 108 (DxROM)", prg_max = 0x20000, chr_max = 0x10000, ram_max = 0 };
 
@@ -54,10 +56,38 @@ function map_chr(d, step)
                  REG_BANK_SELECT, R5, REG_BANK_DATA, first + 7);
 }
 
+const PRG_FIXED_WINDOW = 0xC000;
+const PRG_FIXED_SIZE = 0x8000;
+const PRG_LAST_BANKS = 14;
+
+function same_bytes(a, b)
+{
+    foreach (i, byte in a)
+        if (byte != b[i])
+            return false;
+    return true;
+}
+
+// With R6/R7 on banks 14 and 15, a banked board shows its last 16 KiB at both
+// $8000 and $C000 (the bank numbers wrap on every chip size the chip reaches).
+// A board on CPU A13/A14 shows its two halves there instead: they differ,
+// unless they are the same bytes, and then the banked reading is right too.
+function prg_on_cpu_lines(d)
+{
+    map_prg(d, PRG_LAST_BANKS / 2);
+    return !same_bytes(cpu_peek(d, PRG_WINDOW, PRG_STEP), cpu_peek(d, PRG_FIXED_WINDOW, PRG_STEP));
+}
+
 function cpu_dump(d, size, crc)
 {
     if (size > board.prg_max)
-        throw "Namco 108 boards hold at most 128 KiB of PRG";
+        throw tr("%1 boards hold at most %2 KiB of PRG", "Namco 108", 128);
+    if (prg_on_cpu_lines(d)) {
+        // The 32 KiB chip repeats over any larger size asked for.
+        for (local at = 0; at < size; at += PRG_FIXED_SIZE)
+            cpu_read(d, PRG_WINDOW, size < PRG_FIXED_SIZE ? size : PRG_FIXED_SIZE);
+        return;
+    }
     for (local step = 0; step * PRG_STEP < size; step++) {
         map_prg(d, step);
         cpu_read(d, PRG_WINDOW, PRG_STEP);
@@ -67,7 +97,7 @@ function cpu_dump(d, size, crc)
 function ppu_dump(d, size, crc)
 {
     if (size > board.chr_max)
-        throw "Namco 108 boards hold at most 64 KiB of CHR";
+        throw tr("%1 boards hold at most %2 KiB of CHR", "Namco 108", 64);
     for (local step = 0; step * CHR_STEP < size; step++) {
         map_chr(d, step);
         ppu_read(d, CHR_WINDOW, CHR_STEP);

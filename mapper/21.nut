@@ -101,7 +101,7 @@ function find_wiring(d)
     local first = cpu_peek(d, PRG_WINDOW, PRG_BANK);
     local second_last = cpu_peek(d, SECOND_LAST_WINDOW, PRG_BANK);
     if (same_bytes(first, second_last))
-        throw "PRG bank 0 and the second-last bank read the same: the VRC wiring cannot be told";
+        throw tr("PRG bank 0 and the second-last bank read the same: the VRC wiring cannot be told");
     foreach (w in wirings) {
         cpu_write(d, register_in(w, REG_CONTROL, CONTROL_REGISTER), SWAP_MODE);
         local moved = same_bytes(cpu_peek(d, SECOND_LAST_WINDOW, PRG_BANK), first) &&
@@ -116,20 +116,20 @@ function find_wiring(d)
     if (wiring == null)
         wiring = vrc2_wiring;
     if (wiring == null)
-        throw "no VRC4 swap mode answered at the " + wirings[0].name + " or " + wirings[1].name +
-              " addresses: this is not a mapper " + board_number + " board";
+        throw tr("no VRC4 swap mode answered at the %1 or %2 addresses: this is not a mapper %3 board",
+                 wirings[0].name, wirings[1].name, board_number);
     if (!chr_registers_answer(d)) {
         local found = wiring.name;
         wiring = null;
-        throw "the CHR registers do not answer at the " + found + " addresses: this is not a mapper " +
-              board_number + " board";
+        throw tr("the CHR registers do not answer at the %1 addresses: this is not a mapper %2 board",
+                 found, board_number);
     }
 }
 
 function cpu_dump(d, size, crc)
 {
     if (size > board.prg_max)
-        throw "VRC2/VRC4 boards hold at most 256 KiB of PRG";
+        throw tr("%1 boards hold at most %2 KiB of PRG", "VRC2/VRC4", 256);
     find_wiring(d);
     cpu_write(d, register(REG_CONTROL, CONTROL_REGISTER), CONTROL_OFF);
     for (local step = 0; step * PRG_STEP < size; step++) {
@@ -141,7 +141,7 @@ function cpu_dump(d, size, crc)
 function ppu_dump(d, size, crc)
 {
     if (size > board.chr_max)
-        throw "VRC2/VRC4 boards hold at most 512 KiB of CHR";
+        throw tr("%1 boards hold at most %2 KiB of CHR", "VRC2/VRC4", 512);
     find_wiring(d);
     for (local step = 0; step * CHR_STEP < size; step++) {
         for (local k = 0; k < 8; k++)
@@ -150,28 +150,38 @@ function ppu_dump(d, size, crc)
     }
 }
 
-// Where no RAM answers, each byte read is the high byte of its address, left
-// on the bus by the CPU (a VRC2's latch drives bit 0 at $6000-$6FFF).
-function ram_answers(d, start)
+// Whether RAM answers at address: two patterns, each the other's complement,
+// written and read back, then the old bytes written again. Whatever an
+// undriven bus returns, it cannot hold both (nor can a VRC2's one-bit latch).
+const PROBE_LENGTH = 4;
+
+function ram_answers(d, address)
 {
-    foreach (i, byte in cpu_peek(d, start, 0x100))
-        if ((byte ^ ((start + i) >> 8)) & 0xFE)
-            return true;
-    return false;
+    local kept = cpu_peek(d, address, PROBE_LENGTH);
+    local answers = true;
+    foreach (pattern in [[0x5A, 0xC3, 0x0F, 0x96], [0xA5, 0x3C, 0xF0, 0x69]]) {
+        cpu_write(d, address, pattern[0], address + 1, pattern[1], address + 2, pattern[2], address + 3, pattern[3]);
+        local seen = cpu_peek(d, address, PROBE_LENGTH);
+        foreach (i, byte in pattern)
+            if (seen[i] != byte)
+                answers = false;
+    }
+    cpu_write(d, address, kept[0], address + 1, kept[1], address + 2, kept[2], address + 3, kept[3]);
+    return answers;
 }
 
 // The same call reads or writes the RAM, whichever the job is.
 function ram_dump(d, size, unused)
 {
     if (size != RAM_SMALL && size != board.ram_max)
-        throw "VRC2/VRC4 boards carry 2 KiB or 8 KiB of RAM (choose 2K or 8K)";
+        throw tr("VRC2/VRC4 boards carry 2 KiB or 8 KiB of RAM (choose 2K or 8K)");
     find_wiring(d);
     local control = register(REG_CONTROL, CONTROL_REGISTER);
     if (vrc4)
         cpu_write(d, control, WRAM_ON);
     if (!ram_answers(d, RAM_WINDOW)) {
         cpu_write(d, control, CONTROL_OFF);
-        throw "no RAM answers at $6000: this " + wiring.name + " board has no save";
+        throw tr("no RAM answers at $6000: this %1 board has no save", wiring.name);
     }
     ram_read_write(d, RAM_WINDOW, size);
     if (vrc4)

@@ -44,7 +44,7 @@ function map_chr(d, step)
 function cpu_dump(d, size, crc)
 {
     if (size > board.prg_max)
-        throw "Namco 175/340 boards hold at most 512 KiB of PRG";
+        throw tr("%1 boards hold at most %2 KiB of PRG", "Namco 175/340", 512);
     for (local step = 0; step * PRG_STEP < size; step++) {
         map_prg(d, step);
         cpu_read(d, PRG_WINDOW, PRG_STEP);
@@ -54,21 +54,31 @@ function cpu_dump(d, size, crc)
 function ppu_dump(d, size, crc)
 {
     if (size > board.chr_max)
-        throw "Namco 175/340 boards hold at most 256 KiB of CHR";
+        throw tr("%1 boards hold at most %2 KiB of CHR", "Namco 175/340", 256);
     for (local step = 0; step * CHR_STEP < size; step++) {
         map_chr(d, step);
         ppu_read(d, CHR_WINDOW, CHR_STEP);
     }
 }
 
-// Where no RAM answers, each byte read is the high byte of its address,
-// left on the bus by the CPU.
-function ram_answers(d, start)
+// Whether RAM answers at address: two patterns, each the other's complement,
+// written and read back, then the old bytes written again. Whatever an
+// undriven bus returns, it cannot hold both.
+const PROBE_LENGTH = 4;
+
+function ram_answers(d, address)
 {
-    foreach (i, byte in cpu_peek(d, start, 0x100))
-        if (byte != ((start + i) >> 8))
-            return true;
-    return false;
+    local kept = cpu_peek(d, address, PROBE_LENGTH);
+    local answers = true;
+    foreach (pattern in [[0x5A, 0xC3, 0x0F, 0x96], [0xA5, 0x3C, 0xF0, 0x69]]) {
+        cpu_write(d, address, pattern[0], address + 1, pattern[1], address + 2, pattern[2], address + 3, pattern[3]);
+        local seen = cpu_peek(d, address, PROBE_LENGTH);
+        foreach (i, byte in pattern)
+            if (seen[i] != byte)
+                answers = false;
+    }
+    cpu_write(d, address, kept[0], address + 1, kept[1], address + 2, kept[2], address + 3, kept[3]);
+    return answers;
 }
 
 // The same call reads or writes the RAM, whichever the job is. Only the
@@ -76,11 +86,11 @@ function ram_answers(d, start)
 function ram_dump(d, size, unused)
 {
     if (size != board.ram_max)
-        throw "Namco 175 boards save 2 KiB (choose 2K)";
+        throw tr("Namco 175 boards save 2 KiB (choose 2K)");
     cpu_write(d, REG_RAM_ENABLE, RAM_ON);
     if (!ram_answers(d, RAM_WINDOW)) {
         cpu_write(d, REG_RAM_ENABLE, RAM_OFF);
-        throw "no RAM answers at $6000: this board (a Namco 340, or a 175 without RAM) has no save";
+        throw tr("no RAM answers at $6000: this board (a Namco 340, or a 175 without RAM) has no save");
     }
     ram_read_write(d, RAM_WINDOW, size);
     cpu_write(d, REG_RAM_ENABLE, RAM_OFF);

@@ -91,7 +91,7 @@ function find_wiring(d)
     local first = cpu_peek(d, PRG_WINDOW, PRG_BANK);
     local second_last = cpu_peek(d, SECOND_LAST_WINDOW, PRG_BANK);
     if (same_bytes(first, second_last))
-        throw "PRG bank 0 and the second-last bank read the same: the VRC wiring cannot be told";
+        throw tr("PRG bank 0 and the second-last bank read the same: the VRC wiring cannot be told");
     foreach (w in wirings) {
         cpu_write(d, register_in(w, REG_CONTROL, CONTROL_REGISTER), SWAP_MODE);
         local moved = same_bytes(cpu_peek(d, SECOND_LAST_WINDOW, PRG_BANK), first) &&
@@ -108,15 +108,15 @@ function find_wiring(d)
     if (!chr_registers_answer(d)) {
         local found = wiring.name;
         wiring = null;
-        throw "the CHR registers do not answer at the " + found + " addresses: this is not a mapper " +
-              board_number + " board";
+        throw tr("the CHR registers do not answer at the %1 addresses: this is not a mapper %2 board",
+                 found, board_number);
     }
 }
 
 function cpu_dump(d, size, crc)
 {
     if (size > board.prg_max)
-        throw "VRC2a boards hold at most 128 KiB of PRG";
+        throw tr("%1 boards hold at most %2 KiB of PRG", "VRC2a", 128);
     find_wiring(d);
     cpu_write(d, register(REG_CONTROL, CONTROL_REGISTER), CONTROL_OFF);
     for (local step = 0; step * PRG_STEP < size; step++) {
@@ -128,7 +128,7 @@ function cpu_dump(d, size, crc)
 function ppu_dump(d, size, crc)
 {
     if (size > board.chr_max)
-        throw "VRC2a boards hold at most 128 KiB of CHR";
+        throw tr("%1 boards hold at most %2 KiB of CHR", "VRC2a", 128);
     find_wiring(d);
     for (local step = 0; step * CHR_STEP < size; step++) {
         for (local k = 0; k < 8; k++)

@@ -65,15 +65,15 @@ function block_value(block, swapped)
 function cpu_dump(d, size, crc)
 {
     if (size > board.prg_max)
-        throw "Camerica BF9096 boards hold at most 256 KiB of PRG";
+        throw tr("%1 boards hold at most %2 KiB of PRG", "Camerica BF9096", 256);
     local swapped = block_bits_swapped(d);
     // The image is right for its header either way (blocks in the order the
     // register selects them); only a comparison with a dump in chip order
     // would differ, so the user is told.
     if (size > 2 * BLOCK_SIZE)
-        print("Camerica BF9096: on a 256 KiB board the Aladdin wiring looks like the Quattro one; the blocks are in "
-              + "register order, which plays as mapper 232, but an Aladdin cartridge's blocks 1 and 2 are exchanged "
-              + "against a dump in chip order.");
+        print(tr("Camerica BF9096: on a 256 KiB board the Aladdin wiring looks like the Quattro one; the blocks are "
+                 + "in register order, which plays as mapper 232, but an Aladdin cartridge's blocks 1 and 2 are "
+                 + "exchanged against a dump in chip order."));
     for (local at = 0; at < size; at += PRG_PAGE_SIZE) {
         local page = (at / PRG_PAGE_SIZE) % PAGES_PER_BLOCK;
         if (page == 0)

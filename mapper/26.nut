@@ -33,7 +33,7 @@ function map_chr(d, first)
 function cpu_dump(d, size, crc)
 {
     if (size > board.prg_max)
-        throw "VRC6 boards hold at most 256 KiB of PRG";
+        throw tr("%1 boards hold at most %2 KiB of PRG", "VRC6", 256);
     cpu_write(d, REG_CONTROL, CONTROL_DUMP);
     for (local bank = 0; bank * PRG_BANK_SIZE < size; bank++) {
         cpu_write(d, REG_PRG_16K, bank);
@@ -44,7 +44,7 @@ function cpu_dump(d, size, crc)
 function ppu_dump(d, size, crc)
 {
     if (size > board.chr_max)
-        throw "VRC6 boards hold at most 256 KiB of CHR";
+        throw tr("%1 boards hold at most %2 KiB of CHR", "VRC6", 256);
     for (local step = 0; step * CHR_STEP < size; step++) {
         map_chr(d, step * 8);
         ppu_read(d, CHR_WINDOW, CHR_STEP);
@@ -55,7 +55,7 @@ function ppu_dump(d, size, crc)
 function ram_dump(d, size, unused)
 {
     if (size > board.ram_max)
-        throw "VRC6 boards hold at most 8 KiB of save RAM";
+        throw tr("%1 boards hold at most %2 KiB of save RAM", "VRC6", 8);
     cpu_write(d, REG_CONTROL, CONTROL_RAM);
     ram_read_write(d, RAM_WINDOW, size);
     cpu_write(d, REG_CONTROL, CONTROL_DUMP);

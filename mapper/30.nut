@@ -31,7 +31,7 @@ function latch_address(d, start, end, value)
             if ((byte & value) == value)
                 return block + i;
     }
-    throw "bus conflict: no ROM byte lets bank " + value + " through, so this board cannot be switched safely";
+    throw tr("bus conflict: no ROM byte lets bank %1 through, so this board cannot be switched safely", value);
 }
 
 function select_bank(d, bank)
@@ -75,7 +75,7 @@ prg_chip <- 0;
 function cpu_erase(d, size, unused)
 {
     if (size > board.prg_max)
-        throw "UNROM 512 boards hold at most 512 KiB of PRG";
+        throw tr("%1 boards hold at most %2 KiB of PRG", "UNROM 512", 512);
     cpu_write(d, REG_LATCH, UNLOCK_BANK_1);
     local before = cpu_peek(d, PRG_WINDOW, 2);
     flash_command(d, 0x90);
@@ -83,9 +83,9 @@ function cpu_erase(d, size, unused)
     flash_cycle(d, UNLOCK_BANK_1, FLASH_UNLOCK_1, 0xF0);
     local chip = flash_size(id[0], id[1]);
     if (chip == null || (id[0] == before[0] && id[1] == before[1]))
-        throw "no PRG flash chip answered the ID command: this is not a rewritable cartridge";
+        throw tr("no %1 flash chip answered the ID command: this is not a rewritable cartridge", "PRG");
     if (size > chip)
-        throw "the image's PRG (" + size / 1024 + " KiB) is larger than the flash chip (" + chip / 1024 + " KiB)";
+        throw tr("the image's %1 (%2 KiB) is larger than the flash chip (%3 KiB)", "PRG", size / 1024, chip / 1024);
     prg_chip = chip;
     flash_command(d, 0x80);
     flash_command(d, 0x10);
@@ -109,7 +109,7 @@ function cpu_flash(d, size, unused)
 function cpu_dump(d, size, crc)
 {
     if (size > board.prg_max)
-        throw "UNROM 512 boards hold at most 512 KiB of PRG";
+        throw tr("%1 boards hold at most %2 KiB of PRG", "UNROM 512", 512);
     for (local bank = 0; bank * PRG_BANK_SIZE < size; bank++) {
         select_bank(d, bank);
         cpu_read(d, PRG_WINDOW, PRG_BANK_SIZE);

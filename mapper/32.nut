@@ -35,7 +35,7 @@ function select_chr(d, bank)
 function cpu_dump(d, size, crc)
 {
     if (size > board.prg_max)
-        throw "G-101 boards hold at most 256 KiB of PRG";
+        throw tr("%1 boards hold at most %2 KiB of PRG", "G-101", 256);
     for (local bank = 0; bank * PRG_BANK_SIZE < size; bank++) {
         select_prg(d, bank);
         cpu_read(d, PRG_WINDOW, PRG_BANK_SIZE);
@@ -45,7 +45,7 @@ function cpu_dump(d, size, crc)
 function ppu_dump(d, size, crc)
 {
     if (size > board.chr_max)
-        throw "G-101 boards hold at most 256 KiB of CHR";
+        throw tr("%1 boards hold at most %2 KiB of CHR", "G-101", 256);
     for (local bank = 0; bank * CHR_BANK_SIZE < size; bank++) {
         select_chr(d, bank);
         ppu_read(d, CHR_WINDOW, CHR_BANK_SIZE);

@@ -41,7 +41,7 @@ function latch_address(d, start, end, value)
             if ((byte & value) == value)
                 return block + i;
     }
-    throw "bus conflict: no ROM byte lets bank " + value + " through, so this board cannot be switched safely";
+    throw tr("bus conflict: no ROM byte lets bank %1 through, so this board cannot be switched safely", value);
 }
 
 function select_prg(d, bank)
@@ -59,7 +59,7 @@ function select_chr(d, bank)
 function cpu_dump(d, size, crc)
 {
     if (size > board.prg_max)
-        throw "BNROM boards hold at most 512 KiB of PRG";
+        throw tr("%1 boards hold at most %2 KiB of PRG", "BNROM", 512);
     for (local bank = 0; bank * PRG_BANK_SIZE < size; bank++) {
         select_prg(d, bank);
         cpu_read(d, PRG_WINDOW, PRG_BANK_SIZE);
@@ -92,7 +92,7 @@ prg_chip <- 0;
 function cpu_erase(d, size, unused)
 {
     if (size > board.prg_max)
-        throw "BNROM boards hold at most 512 KiB of PRG";
+        throw tr("%1 boards hold at most %2 KiB of PRG", "BNROM", 512);
     select_prg(d, 0);
     local before = cpu_peek(d, PRG_WINDOW, 2);
     flash_command(d, 0x90);
@@ -100,9 +100,9 @@ function cpu_erase(d, size, unused)
     cpu_write_flash(d, FLASH_UNLOCK_1, 0xF0);
     local chip = flash_size(id[0], id[1]);
     if (chip == null || (id[0] == before[0] && id[1] == before[1]))
-        throw "no PRG flash chip answered the ID command: this is not a rewritable cartridge";
+        throw tr("no %1 flash chip answered the ID command: this is not a rewritable cartridge", "PRG");
     if (size > chip)
-        throw "the image's PRG (" + size / 1024 + " KiB) is larger than the flash chip (" + chip / 1024 + " KiB)";
+        throw tr("the image's %1 (%2 KiB) is larger than the flash chip (%3 KiB)", "PRG", size / 1024, chip / 1024);
     prg_chip = chip;
     flash_configure(d, FLASH_UNLOCK_1, FLASH_UNLOCK_2, 0, 0);
     flash_command(d, 0x80);
@@ -127,13 +127,13 @@ function cpu_flash(d, size, unused)
 // stays for a core that does not read it.
 function ppu_erase(d, size, unused)
 {
-    throw "BNROM flash boards carry CHR-RAM: the image's " + size / 1024 + " KiB of CHR-ROM cannot be written";
+    throw tr("BNROM flash boards carry CHR-RAM: the image's %1 KiB of CHR-ROM cannot be written", size / 1024);
 }
 
 function ppu_dump(d, size, crc)
 {
     if (size > board.chr_max)
-        throw "NINA-001/002 boards hold at most 64 KiB of CHR";
+        throw tr("%1 boards hold at most %2 KiB of CHR", "NINA-001/002", 64);
     for (local bank = 0; bank * CHR_BANK_SIZE < size; bank++) {
         select_chr(d, bank);
         ppu_read(d, CHR_WINDOW, CHR_BANK_SIZE);

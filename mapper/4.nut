@@ -78,7 +78,7 @@ function map_chr(d, step)
 function cpu_dump(d, size, crc)
 {
     if (size > board.prg_max)
-        throw "MMC3 boards hold at most 1 MiB of PRG";
+        throw tr("%1 boards hold at most %2 KiB of PRG", "MMC3", 1024);
     for (local step = 0; step * PRG_STEP < size; step++) {
         map_prg(d, step);
         cpu_read(d, PRG_WINDOW, PRG_STEP);
@@ -88,7 +88,7 @@ function cpu_dump(d, size, crc)
 function ppu_dump(d, size, crc)
 {
     if (size > board.chr_max)
-        throw "MMC3 boards hold at most 256 KiB of CHR";
+        throw tr("%1 boards hold at most %2 KiB of CHR", "MMC3", 256);
     for (local step = 0; step * CHR_STEP < size; step++) {
         map_chr(d, step);
         ppu_read(d, CHR_WINDOW, CHR_STEP);
@@ -97,49 +97,57 @@ function ppu_dump(d, size, crc)
 
 // The MMC6 enables its RAM with bank select bit 5 and then takes $A001 as
 // read and write enables for the two 512-byte halves of $7000-$73FF (bit 7
-// read and bit 6 write for the upper half, bits 5 and 4 for the lower); a
-// half that is not readable reads 0 while the other one is. To the MMC3,
-// $A001 = $20 means "RAM off" and $7200 reads open bus, never 0: so with only
-// the lower half readable, zeros at $7200 tell an MMC6, and zeros at $7000
-// with only the upper half readable confirm it. Nothing is written while the
-// chip is told apart.
+// read and bit 6 write for the upper half, bits 5 and 4 for the lower); it has
+// nothing at $6000-$6FFF (nesdev wiki, MMC6: registers). To the MMC3, $A001 =
+// $F0 means "RAM on, writes refused" (MMC3: PRG RAM protect). So a pattern
+// that $7000 takes with $A001 = $F0 tells an MMC6; failing that, one that
+// $6000 takes with $A001 = $80 tells an MMC3 with its RAM. Each pattern is
+// written twice, the second time inverted, and the old bytes are put back:
+// whatever an undriven or write-protected bus shows, it cannot hold both.
 const MMC6_RAM_ON = 0x20;
-const MMC6_LOW_READ = 0x20;
-const MMC6_HIGH_READ = 0x80;
 const MMC6_READ_WRITE = 0xF0;
 const MMC6_RAM_WINDOW = 0x7000;
-const MMC6_HALF = 0x200;
 const MMC6_RAM_SIZE = 0x400;
-const MMC6_PROBE = 0x40;
+const PROBE_LENGTH = 4;
 
-function all_zero(bytes)
+function ram_answers(d, address)
 {
-    foreach (byte in bytes)
-        if (byte != 0)
-            return false;
-    return true;
+    local kept = cpu_peek(d, address, PROBE_LENGTH);
+    local answers = true;
+    foreach (pattern in [[0x5A, 0xC3, 0x0F, 0x96], [0xA5, 0x3C, 0xF0, 0x69]]) {
+        cpu_write(d, address, pattern[0], address + 1, pattern[1], address + 2, pattern[2], address + 3, pattern[3]);
+        local seen = cpu_peek(d, address, PROBE_LENGTH);
+        foreach (i, byte in pattern)
+            if (seen[i] != byte)
+                answers = false;
+    }
+    cpu_write(d, address, kept[0], address + 1, kept[1], address + 2, kept[2], address + 3, kept[3]);
+    return answers;
 }
 
 function is_mmc6(d)
 {
-    cpu_write(d, REG_BANK_SELECT, MMC6_RAM_ON, REG_RAM_PROTECT, MMC6_LOW_READ);
-    local high_hidden = all_zero(cpu_peek(d, MMC6_RAM_WINDOW + MMC6_HALF, MMC6_PROBE));
-    cpu_write(d, REG_RAM_PROTECT, MMC6_HIGH_READ);
-    local low_hidden = all_zero(cpu_peek(d, MMC6_RAM_WINDOW, MMC6_PROBE));
+    cpu_write(d, REG_BANK_SELECT, MMC6_RAM_ON, REG_RAM_PROTECT, MMC6_READ_WRITE);
+    local mmc6 = ram_answers(d, MMC6_RAM_WINDOW);
     cpu_write(d, REG_RAM_PROTECT, RAM_DISABLE, REG_BANK_SELECT, R0);
-    if (high_hidden && !low_hidden)
-        throw "the save RAM answers neither as an MMC3's nor as an MMC6's; check the cartridge's contacts";
-    return high_hidden;
+    if (mmc6)
+        return true;
+    cpu_write(d, REG_RAM_PROTECT, RAM_ENABLE);
+    local mmc3 = ram_answers(d, RAM_WINDOW);
+    cpu_write(d, REG_RAM_PROTECT, RAM_DISABLE);
+    if (!mmc3)
+        throw tr("the save RAM answers neither as an MMC3's nor as an MMC6's; check the cartridge's contacts");
+    return false;
 }
 
 // The same call reads or writes the RAM, whichever the job is.
 function ram_dump(d, size, unused)
 {
     if (size > board.ram_max)
-        throw "MMC3 boards hold at most 8 KiB of save RAM";
+        throw tr("%1 boards hold at most %2 KiB of save RAM", "MMC3", 8);
     if (is_mmc6(d)) {
         if (size != MMC6_RAM_SIZE)
-            throw "this is an MMC6 board (HKROM): its save RAM is the 1 KiB inside the chip, choose 1K";
+            throw tr("this is an MMC6 board (HKROM): its save RAM is the 1 KiB inside the chip, choose 1K");
         cpu_write(d, REG_BANK_SELECT, MMC6_RAM_ON, REG_RAM_PROTECT, MMC6_READ_WRITE);
         ram_read_write(d, MMC6_RAM_WINDOW, size);
         cpu_write(d, REG_RAM_PROTECT, RAM_DISABLE, REG_BANK_SELECT, R0);
@@ -166,9 +174,9 @@ function identify(before, id, kind, size)
 {
     local chip = flash_size(id[0], id[1]);
     if (chip == null || (id[0] == before[0] && id[1] == before[1]))
-        throw "no " + kind + " flash chip answered the ID command: this is not a rewritable cartridge";
+        throw tr("no %1 flash chip answered the ID command: this is not a rewritable cartridge", kind);
     if (size > chip)
-        throw "the image's " + kind + " (" + size / 1024 + " KiB) is larger than the flash chip (" + chip / 1024 + " KiB)";
+        throw tr("the image's %1 (%2 KiB) is larger than the flash chip (%3 KiB)", kind, size / 1024, chip / 1024);
     return chip;
 }
 
@@ -189,7 +197,7 @@ chr_chip <- 0;
 function cpu_erase(d, size, unused)
 {
     if (size > board.flash_prg_max)
-        throw "MMC3 flash boards hold at most 512 KiB of PRG";
+        throw tr("%1 boards hold at most %2 KiB of PRG", "MMC3 flash", 512);
     flash_configure(d, PRG_UNLOCK_1, PRG_UNLOCK_2, CHR_UNLOCK_1, CHR_UNLOCK_2);
     map_prg_unlock(d);
     local before = cpu_peek(d, PRG_POLL, 2);
@@ -204,7 +212,7 @@ function cpu_erase(d, size, unused)
 function ppu_erase(d, size, unused)
 {
     if (size > board.chr_max)
-        throw "MMC3 boards hold at most 256 KiB of CHR";
+        throw tr("%1 boards hold at most %2 KiB of CHR", "MMC3", 256);
     map_chr_unlock(d);
     local before = ppu_peek(d, CHR_WINDOW, 2);
     ppu_write(d, CHR_UNLOCK_1, 0xAA, CHR_UNLOCK_2, 0x55, CHR_UNLOCK_1, 0x90);

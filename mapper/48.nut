@@ -24,7 +24,7 @@ const CHR_STEP = 0x2000;
 function cpu_dump(d, size, crc)
 {
     if (size > board.prg_max)
-        throw "TC0690 boards hold at most 512 KiB of PRG";
+        throw tr("%1 boards hold at most %2 KiB of PRG", "TC0690", 512);
     for (local step = 0; step * PRG_STEP < size; step++) {
         cpu_write(d, REG_PRG_8000, step * 2, REG_PRG_A000, step * 2 + 1);
         cpu_read(d, PRG_WINDOW, PRG_STEP);
@@ -35,7 +35,7 @@ function cpu_dump(d, size, crc)
 function ppu_dump(d, size, crc)
 {
     if (size > board.chr_max)
-        throw "TC0690 boards hold at most 256 KiB of CHR";
+        throw tr("%1 boards hold at most %2 KiB of CHR", "TC0690", 256);
     for (local step = 0; step * CHR_STEP < size; step++) {
         local first = step * 8;
         cpu_write(d, REG_CHR_2K_0, step * 4, REG_CHR_2K_1, step * 4 + 1,

@@ -59,7 +59,7 @@ function select_chr(d, bank)
 function cpu_dump(d, size, crc)
 {
     if (size > board.prg_max)
-        throw "MMC5 boards hold at most 1 MiB of PRG";
+        throw tr("%1 boards hold at most %2 KiB of PRG", "MMC5", 1024);
     for (local bank = 0; bank * PRG_BANK_SIZE < size; bank += PRG_SLOTS) {
         select_prg(d, bank);
         local left = size - bank * PRG_BANK_SIZE;
@@ -70,7 +70,7 @@ function cpu_dump(d, size, crc)
 function ppu_dump(d, size, crc)
 {
     if (size > board.chr_max)
-        throw "MMC5 boards hold at most 1 MiB of CHR";
+        throw tr("%1 boards hold at most %2 KiB of CHR", "MMC5", 1024);
     for (local bank = 0; bank * CHR_BANK_SIZE < size; bank++) {
         select_chr(d, bank);
         ppu_read(d, CHR_WINDOW, CHR_BANK_SIZE);
@@ -82,7 +82,8 @@ function ppu_dump(d, size, crc)
 function ram_dump(d, size, unused)
 {
     if (size != RAM_PAGE && size != EWROM_RAM)
-        throw "MMC5 boards keep 8 KiB of battery RAM (EKROM, ETROM, whose second 8 KiB is work RAM without a battery) or 32 KiB (EWROM)";
+        throw tr("MMC5 boards keep 8 KiB of battery RAM (EKROM, ETROM, whose second 8 KiB is work RAM without a "
+                 + "battery) or 32 KiB (EWROM)");
     cpu_write(d, REG_PROTECT_1, PROTECT_1_OPEN, REG_PROTECT_2, PROTECT_2_OPEN);
     for (local page = 0; page * RAM_PAGE < size; page++) {
         cpu_write(d, REG_RAM_PAGE, page);

@@ -30,7 +30,7 @@ function map_chr(d, first)
 function cpu_dump(d, size, crc)
 {
     if (size > board.prg_max)
-        throw "H3001 boards hold at most 512 KiB of PRG";
+        throw tr("%1 boards hold at most %2 KiB of PRG", "H3001", 512);
     cpu_write(d, REG_LAYOUT, 0);
     for (local step = 0; step * PRG_STEP < size; step++) {
         cpu_write(d, REG_PRG_0, step * 2, REG_PRG_1, step * 2 + 1);
@@ -41,7 +41,7 @@ function cpu_dump(d, size, crc)
 function ppu_dump(d, size, crc)
 {
     if (size > board.chr_max)
-        throw "H3001 boards hold at most 256 KiB of CHR";
+        throw tr("%1 boards hold at most %2 KiB of CHR", "H3001", 256);
     for (local step = 0; step * CHR_STEP < size; step++) {
         map_chr(d, step * 8);
         ppu_read(d, CHR_WINDOW, CHR_STEP);

@@ -21,7 +21,7 @@ const RAM_WINDOW = 0x6000;
 function cpu_dump(d, size, crc)
 {
     if (size > board.prg_max)
-        throw "Sunsoft-4 boards hold at most 256 KiB of PRG";
+        throw tr("%1 boards hold at most %2 KiB of PRG", "Sunsoft-4", 256);
     for (local bank = 0; bank * PRG_BANK < size; bank++) {
         cpu_write(d, REG_PRG, bank);
         cpu_read(d, PRG_WINDOW, PRG_BANK);
@@ -31,7 +31,7 @@ function cpu_dump(d, size, crc)
 function ppu_dump(d, size, crc)
 {
     if (size > board.chr_max)
-        throw "Sunsoft-4 boards hold at most 256 KiB of CHR";
+        throw tr("%1 boards hold at most %2 KiB of CHR", "Sunsoft-4", 256);
     for (local step = 0; step * CHR_STEP < size; step++) {
         local first = step * 4;
         cpu_write(d, chr_registers[0], first, chr_registers[1], first + 1, chr_registers[2], first + 2, chr_registers[3], first + 3);
@@ -43,7 +43,7 @@ function ppu_dump(d, size, crc)
 function ram_dump(d, size, unused)
 {
     if (size > board.ram_max)
-        throw "Sunsoft-4 boards hold at most 8 KiB of save RAM";
+        throw tr("%1 boards hold at most %2 KiB of save RAM", "Sunsoft-4", 8);
     cpu_write(d, REG_PRG, RAM_ENABLE);
     ram_read_write(d, RAM_WINDOW, size);
     cpu_write(d, REG_PRG, 0);

@@ -27,7 +27,7 @@ const RAM_WINDOW = 0x6000;
 function cpu_dump(d, size, crc)
 {
     if (size > board.prg_max)
-        throw "FME-7 boards hold at most 512 KiB of PRG";
+        throw tr("%1 boards hold at most %2 KiB of PRG", "FME-7", 512);
     for (local step = 0; step * PRG_STEP < size; step++) {
         cpu_write(d, COMMAND, REG_PRG_8000, PARAMETER, step * 2, COMMAND, REG_PRG_A000, PARAMETER, step * 2 + 1);
         cpu_read(d, PRG_WINDOW, PRG_STEP);
@@ -37,7 +37,7 @@ function cpu_dump(d, size, crc)
 function ppu_dump(d, size, crc)
 {
     if (size > board.chr_max)
-        throw "FME-7 boards hold at most 256 KiB of CHR";
+        throw tr("%1 boards hold at most %2 KiB of CHR", "FME-7", 256);
     for (local step = 0; step * CHR_STEP < size; step++) {
         local first = step * 8;
         cpu_write(d, COMMAND, 0, PARAMETER, first, COMMAND, 1, PARAMETER, first + 1,
@@ -52,7 +52,7 @@ function ppu_dump(d, size, crc)
 function ram_dump(d, size, unused)
 {
     if (size > board.ram_max)
-        throw "FME-7 boards hold at most 8 KiB of save RAM";
+        throw tr("%1 boards hold at most %2 KiB of save RAM", "FME-7", 8);
     cpu_write(d, COMMAND, REG_RAM, PARAMETER, RAM_ON);
     ram_read_write(d, RAM_WINDOW, size);
     cpu_write(d, COMMAND, REG_RAM, PARAMETER, RAM_OFF);

@@ -21,13 +21,13 @@ function latch_address(d, start, end, value)
             if ((byte & value) == value)
                 return block + i;
     }
-    throw "bus conflict: no ROM byte lets bank " + value + " through, so this board cannot be switched safely";
+    throw tr("bus conflict: no ROM byte lets bank %1 through, so this board cannot be switched safely", value);
 }
 
 function cpu_dump(d, size, crc)
 {
     if (size > board.prg_max)
-        throw "AxROM holds at most 256 KiB of PRG";
+        throw tr("%1 holds at most %2 KiB of PRG", "AxROM", 256);
     for (local bank = 0; bank * PRG_BANK_SIZE < size; bank++) {
         cpu_write(d, latch_address(d, PRG_WINDOW, BUS_END, bank), bank);
         cpu_read(d, PRG_WINDOW, PRG_BANK_SIZE);

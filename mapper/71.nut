@@ -23,7 +23,7 @@ function select_bank(d, bank)
 function cpu_dump(d, size, crc)
 {
     if (size > board.prg_max)
-        throw "Camerica BF9093 boards hold at most 256 KiB of PRG";
+        throw tr("%1 boards hold at most %2 KiB of PRG", "Camerica BF9093", 256);
     for (local bank = 0; bank * PRG_BANK_SIZE < size; bank++) {
         select_bank(d, bank);
         cpu_read(d, PRG_WINDOW, PRG_BANK_SIZE);

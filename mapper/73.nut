@@ -15,7 +15,7 @@ const PRG_BANK_SIZE = 0x4000;
 function cpu_dump(d, size, crc)
 {
     if (size > board.prg_max)
-        throw "VRC3 boards hold at most 128 KiB of PRG";
+        throw tr("%1 boards hold at most %2 KiB of PRG", "VRC3", 128);
     for (local bank = 0; bank * PRG_BANK_SIZE < size; bank++) {
         cpu_write(d, REG_PRG, bank);
         cpu_read(d, PRG_WINDOW, PRG_BANK_SIZE);

@@ -30,7 +30,7 @@ function map_chr(d, bank0, bank1)
 function cpu_dump(d, size, crc)
 {
     if (size > board.prg_max)
-        throw "VRC1 boards hold at most 128 KiB of PRG";
+        throw tr("%1 boards hold at most %2 KiB of PRG", "VRC1", 128);
     for (local step = 0; step * PRG_STEP < size; step++) {
         cpu_write(d, REG_PRG_0, step * 2, REG_PRG_1, step * 2 + 1);
         cpu_read(d, PRG_WINDOW, PRG_STEP);
@@ -40,7 +40,7 @@ function cpu_dump(d, size, crc)
 function ppu_dump(d, size, crc)
 {
     if (size > board.chr_max)
-        throw "VRC1 boards hold at most 128 KiB of CHR";
+        throw tr("%1 boards hold at most %2 KiB of CHR", "VRC1", 128);
     for (local step = 0; step * CHR_STEP < size; step++) {
         map_chr(d, step * 2, step * 2 + 1);
         ppu_read(d, CHR_WINDOW, CHR_STEP);

@@ -26,7 +26,7 @@ function latch_address(d, start, end, value)
             if ((byte & value) == value)
                 return block + i;
     }
-    throw "bus conflict: no ROM byte lets latch value " + value + " through, so this board cannot be switched safely";
+    throw tr("bus conflict: no ROM byte lets latch value %1 through, so this board cannot be switched safely", value);
 }
 
 function select(d, prg, chr)
@@ -38,7 +38,7 @@ function select(d, prg, chr)
 function cpu_dump(d, size, crc)
 {
     if (size > board.prg_max)
-        throw "this Irem board holds at most 512 KiB of PRG";
+        throw tr("this %1 board holds at most %2 KiB of PRG", "Irem", 512);
     for (local bank = 0; bank * PRG_BANK_SIZE < size; bank++) {
         select(d, bank, 0);
         cpu_read(d, PRG_WINDOW, PRG_BANK_SIZE);
@@ -48,7 +48,7 @@ function cpu_dump(d, size, crc)
 function ppu_dump(d, size, crc)
 {
     if (size > board.chr_max)
-        throw "this Irem board holds at most 32 KiB of CHR-ROM";
+        throw tr("this %1 board holds at most %2 KiB of CHR-ROM", "Irem", 32);
     for (local bank = 0; bank * CHR_BANK_SIZE < size; bank++) {
         select(d, 0, bank);
         ppu_read(d, CHR_WINDOW, CHR_BANK_SIZE);

@@ -26,7 +26,7 @@ function latch_address(d, start, end, value)
             if ((byte & value) == value)
                 return block + i;
     }
-    throw "bus conflict: no ROM byte lets bank " + value + " through, so this board cannot be switched safely";
+    throw tr("bus conflict: no ROM byte lets bank %1 through, so this board cannot be switched safely", value);
 }
 
 function select_banks(d, prg, chr)
@@ -38,7 +38,7 @@ function select_banks(d, prg, chr)
 function cpu_dump(d, size, crc)
 {
     if (size > board.prg_max)
-        throw "mapper 78 boards hold at most 128 KiB of PRG";
+        throw tr("%1 boards hold at most %2 KiB of PRG", "mapper 78", 128);
     for (local bank = 0; bank * PRG_BANK_SIZE < size; bank++) {
         select_banks(d, bank, 0);
         cpu_read(d, PRG_WINDOW, PRG_BANK_SIZE);
@@ -48,7 +48,7 @@ function cpu_dump(d, size, crc)
 function ppu_dump(d, size, crc)
 {
     if (size > board.chr_max)
-        throw "mapper 78 boards hold at most 128 KiB of CHR";
+        throw tr("%1 boards hold at most %2 KiB of CHR", "mapper 78", 128);
     for (local bank = 0; bank * CHR_BANK_SIZE < size; bank++) {
         select_banks(d, 0, bank);
         ppu_read(d, CHR_WINDOW, CHR_BANK_SIZE);

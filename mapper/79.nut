@@ -23,7 +23,7 @@ function select_banks(d, prg, chr)
 function cpu_dump(d, size, crc)
 {
     if (size > board.prg_max)
-        throw "NINA-03/06 boards hold at most 64 KiB of PRG";
+        throw tr("%1 boards hold at most %2 KiB of PRG", "NINA-03/06", 64);
     for (local bank = 0; bank * PRG_BANK_SIZE < size; bank++) {
         select_banks(d, bank, 0);
         cpu_read(d, PRG_WINDOW, PRG_BANK_SIZE);
@@ -33,7 +33,7 @@ function cpu_dump(d, size, crc)
 function ppu_dump(d, size, crc)
 {
     if (size > board.chr_max)
-        throw "NINA-03/06 boards hold at most 64 KiB of CHR";
+        throw tr("%1 boards hold at most %2 KiB of CHR", "NINA-03/06", 64);
     for (local bank = 0; bank * CHR_BANK_SIZE < size; bank++) {
         select_banks(d, 0, bank);
         ppu_read(d, CHR_WINDOW, CHR_BANK_SIZE);

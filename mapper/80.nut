@@ -31,7 +31,7 @@ const CHR_STEP = 0x2000;
 function cpu_dump(d, size, crc)
 {
     if (size > board.prg_max)
-        throw "X1-005 boards hold at most 256 KiB of PRG";
+        throw tr("%1 boards hold at most %2 KiB of PRG", "X1-005", 256);
     for (local step = 0; step * PRG_STEP < size; step++) {
         cpu_write(d, REG_PRG_8000, step * 2, REG_PRG_A000, step * 2 + 1);
         cpu_read(d, PRG_WINDOW, PRG_STEP);
@@ -41,7 +41,7 @@ function cpu_dump(d, size, crc)
 function ppu_dump(d, size, crc)
 {
     if (size > board.chr_max)
-        throw "X1-005 boards hold at most 256 KiB of CHR";
+        throw tr("%1 boards hold at most %2 KiB of CHR", "X1-005", 256);
     for (local step = 0; step * CHR_STEP < size; step++) {
         local first = step * 8;
         cpu_write(d, REG_CHR_2K_0, first, REG_CHR_2K_1, first + 2, REG_CHR_1K_0, first + 4,
@@ -54,7 +54,7 @@ function ppu_dump(d, size, crc)
 function ram_dump(d, size, unused)
 {
     if (size != RAM_SIZE)
-        throw "the X1-005 keeps its save in 128 bytes of RAM inside the chip: choose 128B";
+        throw tr("the X1-005 keeps its save in 128 bytes of RAM inside the chip: choose 128B");
     cpu_write(d, REG_RAM_KEY, RAM_KEY);
     ram_read_write(d, RAM_WINDOW, size);
     cpu_write(d, REG_RAM_KEY, RAM_LOCK);

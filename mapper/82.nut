@@ -88,7 +88,7 @@ function prg_unit(d)
             return step;
         }
     }
-    throw "the X1-017's PRG bank does not move: is this mapper 82?";
+    throw tr("the X1-017's PRG bank does not move: is this mapper 82?");
 }
 
 function map_prg(d, register, bank)
@@ -99,7 +99,7 @@ function map_prg(d, register, bank)
 function cpu_dump(d, size, crc)
 {
     if (size > board.prg_max)
-        throw "X1-017 boards hold at most 512 KiB of PRG";
+        throw tr("%1 boards hold at most %2 KiB of PRG", "X1-017", 512);
     local unit = prg_unit(d);
     for (local step = 0; step * PRG_STEP < size; step++) {
         cpu_write(d, REG_PRG_8000, step * 2 * unit, REG_PRG_A000, (step * 2 + 1) * unit);
@@ -110,7 +110,7 @@ function cpu_dump(d, size, crc)
 function ppu_dump(d, size, crc)
 {
     if (size > board.chr_max)
-        throw "X1-017 boards hold at most 256 KiB of CHR";
+        throw tr("%1 boards hold at most %2 KiB of CHR", "X1-017", 256);
     cpu_write(d, REG_CHR_MODE, 0);
     for (local step = 0; step * CHR_STEP < size; step++) {
         local first = step * 8;
@@ -124,7 +124,7 @@ function ppu_dump(d, size, crc)
 function ram_dump(d, size, unused)
 {
     if (size != RAM_SIZE)
-        throw "the X1-017 keeps its save in 5 KiB of RAM inside the chip: choose 5K";
+        throw tr("the X1-017 keeps its save in 5 KiB of RAM inside the chip: choose 5K");
     cpu_write(d, REG_KEY_1, KEY_1, REG_KEY_2, KEY_2, REG_KEY_3, KEY_3);
     ram_read_write(d, RAM_WINDOW, size);
     cpu_write(d, REG_KEY_1, 0, REG_KEY_2, 0, REG_KEY_3, 0);

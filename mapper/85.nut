@@ -38,7 +38,7 @@ function map_chr(d, first)
 function cpu_dump(d, size, crc)
 {
     if (size > board.prg_max)
-        throw "VRC7 boards hold at most 512 KiB of PRG";
+        throw tr("%1 boards hold at most %2 KiB of PRG", "VRC7", 512);
     for (local step = 0; step * PRG_STEP < size; step++) {
         cpu_write(d, REG_PRG_0, step * 2, REG_PRG_1, step * 2 + 1);
         cpu_read(d, PRG_WINDOW, PRG_STEP);
@@ -48,7 +48,7 @@ function cpu_dump(d, size, crc)
 function ppu_dump(d, size, crc)
 {
     if (size > board.chr_max)
-        throw "VRC7 boards hold at most 256 KiB of CHR";
+        throw tr("%1 boards hold at most %2 KiB of CHR", "VRC7", 256);
     for (local step = 0; step * CHR_STEP < size; step++) {
         map_chr(d, step * 8);
         ppu_read(d, CHR_WINDOW, CHR_STEP);
@@ -59,7 +59,7 @@ function ppu_dump(d, size, crc)
 function ram_dump(d, size, unused)
 {
     if (size > board.ram_max)
-        throw "VRC7 boards hold at most 8 KiB of save RAM";
+        throw tr("%1 boards hold at most %2 KiB of save RAM", "VRC7", 8);
     cpu_write(d, REG_CONTROL, CONTROL_RAM);
     ram_read_write(d, RAM_WINDOW, size);
     cpu_write(d, REG_CONTROL, CONTROL_DUMP);

@@ -21,7 +21,7 @@ function select_banks(d, prg, chr)
 function cpu_dump(d, size, crc)
 {
     if (size > board.prg_max)
-        throw "JF-13 holds at most 128 KiB of PRG";
+        throw tr("%1 holds at most %2 KiB of PRG", "JF-13", 128);
     for (local bank = 0; bank * PRG_BANK_SIZE < size; bank++) {
         select_banks(d, bank, 0);
         cpu_read(d, PRG_WINDOW, PRG_BANK_SIZE);
@@ -31,7 +31,7 @@ function cpu_dump(d, size, crc)
 function ppu_dump(d, size, crc)
 {
     if (size > board.chr_max)
-        throw "JF-13 holds at most 64 KiB of CHR";
+        throw tr("%1 holds at most %2 KiB of CHR", "JF-13", 64);
     for (local bank = 0; bank * CHR_BANK_SIZE < size; bank++) {
         select_banks(d, 0, bank);
         ppu_read(d, CHR_WINDOW, CHR_BANK_SIZE);

@@ -21,14 +21,14 @@ function select_chr(d, bank)
 function cpu_dump(d, size, crc)
 {
     if (size > board.prg_max)
-        throw "J87 boards hold at most 32 KiB of PRG";
+        throw tr("%1 boards hold at most %2 KiB of PRG", "J87", 32);
     cpu_read(d, size <= 0x4000 ? PRG_UPPER_HALF : PRG_WINDOW, size);
 }
 
 function ppu_dump(d, size, crc)
 {
     if (size > board.chr_max)
-        throw "J87 boards hold at most 32 KiB of CHR";
+        throw tr("%1 boards hold at most %2 KiB of CHR", "J87", 32);
     for (local bank = 0; bank * CHR_BANK_SIZE < size; bank++) {
         select_chr(d, bank);
         ppu_read(d, CHR_WINDOW, CHR_BANK_SIZE);

@@ -24,7 +24,7 @@ function latch_address(d, start, end, value)
             if ((byte & value) == value)
                 return block + i;
     }
-    throw "bus conflict: no ROM byte lets bank " + value + " through, so this board cannot be switched safely";
+    throw tr("bus conflict: no ROM byte lets bank %1 through, so this board cannot be switched safely", value);
 }
 
 const CHR_WINDOW = 0x0000;
@@ -43,7 +43,7 @@ function chr_value(bank)
 function cpu_dump(d, size, crc)
 {
     if (size > board.prg_max)
-        throw "Sunsoft-2 boards hold at most 128 KiB of PRG";
+        throw tr("%1 boards hold at most %2 KiB of PRG", "Sunsoft-2", 128);
     for (local bank = 0; bank * PRG_BANK_SIZE < size; bank++) {
         set_latch(d, bank << 4);
         cpu_read(d, PRG_WINDOW, PRG_BANK_SIZE);
@@ -53,7 +53,7 @@ function cpu_dump(d, size, crc)
 function ppu_dump(d, size, crc)
 {
     if (size > board.chr_max)
-        throw "Sunsoft-2 boards hold at most 128 KiB of CHR";
+        throw tr("%1 boards hold at most %2 KiB of CHR", "Sunsoft-2", 128);
     for (local bank = 0; bank * CHR_BANK_SIZE < size; bank++) {
         set_latch(d, chr_value(bank));
         ppu_read(d, CHR_WINDOW, CHR_BANK_SIZE);

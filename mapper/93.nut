@@ -24,7 +24,7 @@ function latch_address(d, start, end, value)
             if ((byte & value) == value)
                 return block + i;
     }
-    throw "bus conflict: no ROM byte lets bank " + value + " through, so this board cannot be switched safely";
+    throw tr("bus conflict: no ROM byte lets bank %1 through, so this board cannot be switched safely", value);
 }
 
 function set_latch(d, value)
@@ -35,7 +35,7 @@ function set_latch(d, value)
 function cpu_dump(d, size, crc)
 {
     if (size > board.prg_max)
-        throw "Sunsoft-2 boards hold at most 128 KiB of PRG";
+        throw tr("%1 boards hold at most %2 KiB of PRG", "Sunsoft-2", 128);
     for (local bank = 0; bank * PRG_BANK_SIZE < size; bank++) {
         set_latch(d, bank << 4);
         cpu_read(d, PRG_WINDOW, PRG_BANK_SIZE);

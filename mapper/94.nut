@@ -22,7 +22,8 @@ function latch_address(d, start, end, value)
             if ((byte & value) == value)
                 return block + i;
     }
-    throw "bus conflict: no ROM byte lets bank " + value / LATCH_STEP + " through, so this board cannot be switched safely";
+    throw tr("bus conflict: no ROM byte lets bank %1 through, so this board cannot be switched safely",
+             value / LATCH_STEP);
 }
 
 function select_bank(d, bank)
@@ -34,7 +35,7 @@ function select_bank(d, bank)
 function cpu_dump(d, size, crc)
 {
     if (size > board.prg_max)
-        throw "UN1ROM holds at most 128 KiB of PRG";
+        throw tr("%1 holds at most %2 KiB of PRG", "UN1ROM", 128);
     for (local bank = 0; bank * PRG_BANK_SIZE < size; bank++) {
         select_bank(d, bank);
         cpu_read(d, PRG_WINDOW, PRG_BANK_SIZE);

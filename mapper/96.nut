@@ -22,7 +22,7 @@ function latch_address(d, start, end, value)
             if ((byte & value) == value)
                 return block + i;
     }
-    throw "bus conflict: no ROM byte lets latch value " + value + " through, so this board cannot be switched safely";
+    throw tr("bus conflict: no ROM byte lets latch value %1 through, so this board cannot be switched safely", value);
 }
 
 function select_bank(d, bank)
@@ -33,7 +33,7 @@ function select_bank(d, bank)
 function cpu_dump(d, size, crc)
 {
     if (size > board.prg_max)
-        throw "Oeka Kids boards hold at most 128 KiB of PRG";
+        throw tr("%1 boards hold at most %2 KiB of PRG", "Oeka Kids", 128);
     for (local bank = 0; bank * PRG_BANK_SIZE < size; bank++) {
         select_bank(d, bank);
         cpu_read(d, PRG_WINDOW, PRG_BANK_SIZE);

@@ -3,9 +3,15 @@
 
 #include <squirrel.h>
 
+#include <cstdint>
+
 namespace ziriri {
 
 class FamicomThread;
+
+// Checks of a script's loop steps and calls (one per 10000) before it is
+// stopped as running too long; tests lower it.
+extern std::int64_t script_check_limit;
 
 // A fresh interpreter whose output goes to the worker's log; the root table
 // stays pushed until release_script_vm.

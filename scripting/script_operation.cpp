@@ -117,8 +117,14 @@ bool erase_phase(HSQUIRRELVM vm, FamicomThread* worker, const SQChar* name, std:
                  DeviceOps::ReadFn DeviceOps::*entry, std::int32_t address)
 {
     const bool present = has_entry_point(vm, name);
+    if (present)
+        worker->flash_stage = FamicomThread::Erasing;
     const int started = call_entry_point(vm, name, worker, {size, size});
     if ((present && started < 0) || worker->device_fault) {
+        // The script refused (no chip answered, an image too large): it
+        // sent no erase.
+        if (!worker->device_fault && !worker->cancelled)
+            worker->flash_stage = FamicomThread::Untouched;
         if (!worker->cancelled)
             phase_line(worker, QT_TRANSLATE_NOOP("QObject", "The erase did not start; nothing more was done."));
         return false;
@@ -135,54 +141,56 @@ bool erase_phase(HSQUIRRELVM vm, FamicomThread* worker, const SQChar* name, std:
     return false;
 }
 
-int dump_phases(HSQUIRRELVM vm, FamicomThread* worker)
+// One entry point between its start and finish lines. A phase that raised,
+// met a device fault or was cancelled logs no finish line, and no later
+// phase starts.
+bool phase(HSQUIRRELVM vm, FamicomThread* worker, const char* start_line, const SQChar* entry,
+           std::initializer_list<std::int32_t> integers, const char* finish_line)
+{
+    phase_line(worker, start_line);
+    if (call_entry_point(vm, entry, worker, integers) < 0 || worker->device_fault || worker->cancelled)
+        return false;
+    phase_line(worker, finish_line);
+    return true;
+}
+
+bool dump_phases(HSQUIRRELVM vm, FamicomThread* worker)
 {
     const auto crc = static_cast<std::int32_t>(worker->prg_crc);
-    phase_line(worker, QT_TRANSLATE_NOOP("QObject", "Start dump PRG..."));
-    int result = call_entry_point(vm, _SC("cpu_dump"), worker, {worker->prg_size, crc});
-    phase_line(worker, QT_TRANSLATE_NOOP("QObject", "Dump PRG finish."));
+    if (!phase(vm, worker, QT_TRANSLATE_NOOP("QObject", "Start dump PRG..."), _SC("cpu_dump"),
+               {worker->prg_size, crc}, QT_TRANSLATE_NOOP("QObject", "Dump PRG finish.")))
+        return false;
     if (worker->chr_size == 0)
-        return result;
-    phase_line(worker, QT_TRANSLATE_NOOP("QObject", "Start dump CHR..."));
-    result = call_entry_point(vm, _SC("ppu_dump"), worker, {worker->chr_size, crc});
-    phase_line(worker, QT_TRANSLATE_NOOP("QObject", "Dump CHR finish."));
-    return result;
+        return true;
+    return phase(vm, worker, QT_TRANSLATE_NOOP("QObject", "Start dump CHR..."), _SC("ppu_dump"),
+                 {worker->chr_size, crc}, QT_TRANSLATE_NOOP("QObject", "Dump CHR finish."));
 }
 
 // An erase that starts cleanly is judged by its wait alone.
-int flash_phases(HSQUIRRELVM vm, FamicomThread* worker)
+bool flash_phases(HSQUIRRELVM vm, FamicomThread* worker)
 {
     const bool has_chr = worker->chr_size != 0;
     phase_line(worker, QT_TRANSLATE_NOOP("QObject", "Start erase PRG..."));
     if (!erase_phase(vm, worker, _SC("cpu_erase"), worker->prg_size, &DeviceOps::dev_cpu_read, kPrgErasedAddress))
-        return -1;
+        return false;
     phase_line(worker, QT_TRANSLATE_NOOP("QObject", "Erase PRG finish."));
 
     if (has_chr) {
         phase_line(worker, QT_TRANSLATE_NOOP("QObject", "Start erase CHR..."));
         if (!erase_phase(vm, worker, _SC("ppu_erase"), worker->chr_size, &DeviceOps::dev_ppu_read,
                          kChrErasedAddress))
-            return -1;
+            return false;
         phase_line(worker, QT_TRANSLATE_NOOP("QObject", "Erase CHR finish."));
     }
 
-    phase_line(worker, QT_TRANSLATE_NOOP("QObject", "Start flash PRG..."));
-    int result = call_entry_point(vm, _SC("cpu_flash"), worker, {worker->prg_size, worker->prg_size});
-    phase_line(worker, QT_TRANSLATE_NOOP("QObject", "Flash PRG finish."));
+    worker->flash_stage = FamicomThread::Programming;
+    if (!phase(vm, worker, QT_TRANSLATE_NOOP("QObject", "Start flash PRG..."), _SC("cpu_flash"),
+               {worker->prg_size, worker->prg_size}, QT_TRANSLATE_NOOP("QObject", "Flash PRG finish.")))
+        return false;
     if (!has_chr)
-        return result;
-    phase_line(worker, QT_TRANSLATE_NOOP("QObject", "Start flash CHR..."));
-    result = call_entry_point(vm, _SC("ppu_flash"), worker, {worker->chr_size, worker->chr_size});
-    phase_line(worker, QT_TRANSLATE_NOOP("QObject", "Flash CHR finish."));
-    return result;
-}
-
-int ram_phases(HSQUIRRELVM vm, FamicomThread* worker, const char* start_line, const char* finish_line)
-{
-    phase_line(worker, start_line);
-    const int result = call_entry_point(vm, _SC("ram_dump"), worker, {worker->prg_size, worker->prg_size});
-    phase_line(worker, finish_line);
-    return result;
+        return true;
+    return phase(vm, worker, QT_TRANSLATE_NOOP("QObject", "Start flash CHR..."), _SC("ppu_flash"),
+                 {worker->chr_size, worker->chr_size}, QT_TRANSLATE_NOOP("QObject", "Flash CHR finish."));
 }
 
 }  // namespace
@@ -207,26 +215,20 @@ bool run_script_phases(HSQUIRRELVM vm, FamicomThread* worker)
         return false;
     }
 
-    int result = -1;
     switch (worker->operation) {
     case ReadRam:
-        result = ram_phases(vm, worker, QT_TRANSLATE_NOOP("QObject", "Start read SRAM..."),
-                            QT_TRANSLATE_NOOP("QObject", "SRAM read finish."));
-        break;
+        return phase(vm, worker, QT_TRANSLATE_NOOP("QObject", "Start read SRAM..."), _SC("ram_dump"),
+                     {worker->prg_size, worker->prg_size}, QT_TRANSLATE_NOOP("QObject", "SRAM read finish."));
     case WriteRam:
-        result = ram_phases(vm, worker, QT_TRANSLATE_NOOP("QObject", "Start write SRAM..."),
-                            QT_TRANSLATE_NOOP("QObject", "SRAM write finish."));
-        break;
+        return phase(vm, worker, QT_TRANSLATE_NOOP("QObject", "Start write SRAM..."), _SC("ram_dump"),
+                     {worker->prg_size, worker->prg_size}, QT_TRANSLATE_NOOP("QObject", "SRAM write finish."));
     case DumpRom:
-        result = dump_phases(vm, worker);
-        break;
+        return dump_phases(vm, worker);
     case FlashRom:
-        result = flash_phases(vm, worker);
-        break;
+        return flash_phases(vm, worker);
     default:
-        break;
+        return false;
     }
-    return result >= 0;
 }
 
 int call_entry_point(HSQUIRRELVM vm, const SQChar* name, FamicomThread* worker,

@@ -18,6 +18,11 @@ variable instead of a literal); those that are sound are listed in ALLOWED
 with the reason. A wrapper is known only in the file that defines it, and a
 lambda is never taken for one.
 
+The mapper scripts (mapper/*.nut) raise and print their messages through
+tr ("text", arguments...), looked up in context MapperScript: every such text
+needs its translations too, and a string literal that reaches the user
+outside tr() (in a throw, a print or a return) is reported.
+
     tools/check_translations.py [--list] [--unused]
 """
 
@@ -47,6 +52,8 @@ ALLOWED = {
         "kPhaseLines' worker lines, each marked with QT_TRANSLATE_NOOP(\"QObject\") as the script sends them",
     ("engine/famicom_thread.cpp", "end_run", "problem"):
         "prepare_buffer() returns kAllocFailed, kLoadFailed or a QT_TRANSLATE_NOOP(\"FamicomThread\") text",
+    ("scripting/script_messages.cpp", "script_message", "text"):
+        "the mapper scripts' tr() texts, looked up in context MapperScript; the scripts are checked on their own",
     ("cli/list_devices.cpp", "translate", "verdict_text(report.verdict)"):
         "verdict_text() in device/discovery.cpp returns the texts kVerdictTexts marks with "
         "QT_TRANSLATE_NOOP(\"CommandLine\")",
@@ -556,6 +563,115 @@ def collect(root, files, lupdate):
     return messages, problems
 
 
+# ------------------------------------------------------- mapper scripts
+
+SCRIPT_CONTEXT = "MapperScript"
+SCRIPT_FOLDER = "mapper"
+# Statements whose strings reach the user: an error raised, a log line, a
+# helper's message handed to a throw.
+SCRIPT_MESSAGE_STATEMENTS = {"throw", "print", "return"}
+
+_SCRIPT_TOKEN = re.compile(r"""
+    (?P<space>[ \t\r\f\v]+)
+  | (?P<newline>\n)
+  | (?P<comment>//[^\n]*|\#[^\n]*|/\*.*?\*/)
+  | (?P<verbatim>@"(?P<vbody>(?:[^"]|"")*)")
+  | (?P<string>"(?P<body>(?:[^"\\\n]|\\.)*)")
+  | (?P<char>'(?:[^'\\\n]|\\.)*')
+  | (?P<ident>[A-Za-z_]\w*)
+  | (?P<number>\d[\w.]*)
+  | (?P<punct><-|::|[-+*/%=!<>&|^~?:;,.(){}\[\]])
+""", re.VERBOSE | re.DOTALL)
+
+
+def tokenize_script(text):
+    tokens = []
+    line = 1
+    pos = 0
+    while pos < len(text):
+        m = _SCRIPT_TOKEN.match(text, pos)
+        if not m:
+            pos += 1
+            continue
+        kind = m.lastgroup
+        if kind == "vbody":
+            kind = "verbatim"
+        elif kind == "body":
+            kind = "string"
+        if kind == "string":
+            tokens.append(Token("string", _unescape(m.group("body")), line))
+        elif kind == "verbatim":
+            tokens.append(Token("string", m.group("vbody").replace('""', '"'), line))
+        elif kind in ("ident", "number", "punct", "char"):
+            tokens.append(Token(kind, m.group(0), line))
+        line += m.group(0).count("\n")
+        pos = m.end()
+    return tokens
+
+
+def statement_end(tokens, start):
+    """Index past the statement that starts at start: its ';', or the '}' or
+    end that closes the block around it."""
+    depth = 0
+    for j in range(start, len(tokens)):
+        t = tokens[j]
+        if t.kind != "punct":
+            continue
+        if t.value in "([{":
+            depth += 1
+        elif t.value in ")]}":
+            if depth == 0:
+                return j
+            depth -= 1
+        elif t.value == ";" and depth == 0:
+            return j
+    return len(tokens)
+
+
+def collect_scripts(root):
+    """The tr() texts of the mapper scripts, and the strings shown untranslated."""
+    messages = []
+    problems = []
+    folder = os.path.join(root, SCRIPT_FOLDER)
+    if not os.path.isdir(folder):
+        return messages, problems
+    for name in sorted(os.listdir(folder)):
+        if not name.endswith(".nut"):
+            continue
+        path = f"{SCRIPT_FOLDER}/{name}"
+        with open(os.path.join(folder, name), encoding="utf-8", errors="replace") as f:
+            tokens = tokenize_script(f.read())
+        translated = set()
+        for i, t in enumerate(tokens):
+            if t.kind != "ident" or t.value != "tr" or i + 1 >= len(tokens) or tokens[i + 1].value != "(":
+                continue
+            if i > 0 and tokens[i - 1].value in (".", "function"):
+                continue
+            args = split_arguments(tokens, i + 1)
+            # A long text may be split into literals joined by +.
+            pieces = [x for x in args[0] if not (x.kind == "punct" and x.value == "+")] if args else []
+            text = literal_text(pieces) if pieces and len(pieces) * 2 - 1 == len(args[0]) else None
+            if text is None:
+                problems.append(Problem(path, t.line, "tr() in a mapper script needs its message as a literal "
+                                                      "first argument"))
+                continue
+            # The arguments are names and numbers (a board, a bus), shown as they are.
+            translated.update(id(x) for arg in args for x in arg)
+            messages.append(Message(SCRIPT_CONTEXT, text, path, t.line))
+        for i, t in enumerate(tokens):
+            if t.kind != "ident" or t.value not in SCRIPT_MESSAGE_STATEMENTS:
+                continue
+            if i > 0 and tokens[i - 1].value in (".", "function"):
+                continue
+            for x in tokens[i + 1:statement_end(tokens, i + 1)]:
+                if x.kind == "string" and id(x) not in translated:
+                    shown = x.value if len(x.value) <= 60 else x.value[:57] + "..."
+                    problems.append(Problem(path, x.line, f"{t.value} shows {shown!r} untranslated: write "
+                                                          f"tr(\"text with %1\", value)"))
+                    break
+    return messages, problems
+
+
 PLACEHOLDER = re.compile(r"%(\d+)")
 
 
@@ -599,6 +715,9 @@ def main():
     root = os.path.abspath(options.source_dir)
     files = source_files(root, default_folders(root))
     messages, problems = collect(root, files, options.lupdate)
+    script_messages, script_problems = collect_scripts(root)
+    messages += script_messages
+    problems += script_problems
     if options.list:
         for m in sorted(messages, key=lambda m: (m.path, m.line)):
             print(f"{m.path}:{m.line}: [{m.context}] {m.source!r}")

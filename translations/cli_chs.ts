@@ -170,6 +170,10 @@ Exit codes: 0 success, 1 operation failure, 2 usage error.</source>
         <translation>识别信息不符</translation>
     </message>
     <message>
+        <source>unsafe device file</source>
+        <translation>不安全的设备文件</translation>
+    </message>
+    <message>
         <source>identity %1</source>
         <translation>识别信息 %1</translation>
     </message>
@@ -248,6 +252,14 @@ Exit codes: 0 success, 1 operation failure, 2 usage error.</source>
     <message>
         <source>Waiting for the device: %1 s</source>
         <translation>正在等待设备：%1 秒</translation>
+    </message>
+    <message>
+        <source>dump, read-ram: replace FILE when it exists.</source>
+        <translation>dump, read-ram：FILE 已存在时将其替换。</translation>
+    </message>
+    <message>
+        <source>%1 exists; give --force to replace it. Nothing was read.</source>
+        <translation>%1 已存在；如需替换请指定 --force。未读取任何内容。</translation>
     </message>
 </context>
 </TS>

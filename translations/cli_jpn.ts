@@ -170,6 +170,10 @@ Exit codes: 0 success, 1 operation failure, 2 usage error.</source>
         <translation>識別情報が一致しない</translation>
     </message>
     <message>
+        <source>unsafe device file</source>
+        <translation>安全でないデバイスファイル</translation>
+    </message>
+    <message>
         <source>identity %1</source>
         <translation>識別情報 %1</translation>
     </message>
@@ -248,6 +252,14 @@ Exit codes: 0 success, 1 operation failure, 2 usage error.</source>
     <message>
         <source>Waiting for the device: %1 s</source>
         <translation>デバイスを待っています: %1 秒</translation>
+    </message>
+    <message>
+        <source>dump, read-ram: replace FILE when it exists.</source>
+        <translation>dump, read-ram: FILE が既にあれば置き換えます。</translation>
+    </message>
+    <message>
+        <source>%1 exists; give --force to replace it. Nothing was read.</source>
+        <translation>%1 は既にあります。置き換えるには --force を指定してください。何も読み出していません。</translation>
     </message>
 </context>
 </TS>

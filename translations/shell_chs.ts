@@ -43,6 +43,18 @@
         <translation>其他设备的 %1</translation>
     </message>
     <message>
+        <source>a device file that is a link, a FIFO or of a wrong size</source>
+        <translation>设备文件是链接、FIFO 或大小不对</translation>
+    </message>
+    <message>
+        <source>Choose the device</source>
+        <translation>选择设备</translation>
+    </message>
+    <message>
+        <source>More than one device is attached. Which one is to be used?</source>
+        <translation>连接了多个设备。要使用哪一个？</translation>
+    </message>
+    <message>
         <source>The device was looked for only at %1 (given with --device), and %2 could not be read there.</source>
         <translation>仅在 %1（由 --device 指定）查找了设备，但无法在那里读取 %2。</translation>
     </message>
@@ -247,6 +259,10 @@ Do you want to replace it?</source>
     <message>
         <source>&gt;Success!</source>
         <translation>&gt;成功！</translation>
+    </message>
+    <message>
+        <source>&gt;Success! (%1)</source>
+        <translation>&gt;成功！（%1）</translation>
     </message>
     <message>
         <source>Please set ram size.</source>

@@ -43,6 +43,18 @@
         <translation>別のデバイスの %1</translation>
     </message>
     <message>
+        <source>a device file that is a link, a FIFO or of a wrong size</source>
+        <translation>リンク、FIFO、またはサイズの異なるデバイスファイル</translation>
+    </message>
+    <message>
+        <source>Choose the device</source>
+        <translation>デバイスの選択</translation>
+    </message>
+    <message>
+        <source>More than one device is attached. Which one is to be used?</source>
+        <translation>複数のデバイスが接続されています。どれを使いますか？</translation>
+    </message>
+    <message>
         <source>The device was looked for only at %1 (given with --device), and %2 could not be read there.</source>
         <translation>デバイスは %1（--device で指定）だけで検索されましたが、そこで %2 を読み取れませんでした。</translation>
     </message>
@@ -247,6 +259,10 @@ Do you want to replace it?</source>
     <message>
         <source>&gt;Success!</source>
         <translation>&gt;成功しました！</translation>
+    </message>
+    <message>
+        <source>&gt;Success! (%1)</source>
+        <translation>&gt;成功しました！（%1）</translation>
     </message>
     <message>
         <source>Please set ram size.</source>

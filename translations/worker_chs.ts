@@ -44,6 +44,18 @@
         <translation>保存文件失败。</translation>
     </message>
     <message>
+        <source>Could not write %1: %2.</source>
+        <translation>无法写入 %1：%2。</translation>
+    </message>
+    <message>
+        <source>read once, not compared</source>
+        <translation>只读取一次，未比对</translation>
+    </message>
+    <message>
+        <source>not read back</source>
+        <translation>未回读校验</translation>
+    </message>
+    <message>
         <source>Reading the cartridge a second time to verify the dump.</source>
         <translation>再次读取卡带以校验读取结果。</translation>
     </message>
@@ -76,16 +88,24 @@
         <translation>原存档存储器的备份：%1</translation>
     </message>
     <message>
+        <source>The save memory reads blank (every byte 0xFF); its copy is in %1.</source>
+        <translation>存档存储器读出为空白（所有字节均为 0xFF）；其副本保存在 %1。</translation>
+    </message>
+    <message>
+        <source>A cartridge answers on the PRG bus: its save memory is blank or not enabled.</source>
+        <translation>PRG 总线上有卡带应答：其存档存储器为空白或未启用。</translation>
+    </message>
+    <message>
+        <source>Nothing answers on the PRG bus either: the slot may be empty.</source>
+        <translation>PRG 总线上也没有任何应答：卡槽可能是空的。</translation>
+    </message>
+    <message>
         <source>Reading the save memory back to compare it with the file.</source>
         <translation>读回存档存储器以与文件比较。</translation>
     </message>
     <message>
         <source>The save memory could not be read back; the write is not verified.</source>
         <translation>无法读回存档存储器；写入未经校验。</translation>
-    </message>
-    <message>
-        <source>Could not read %1 again to compare it.</source>
-        <translation>无法再次读取 %1 进行比较。</translation>
     </message>
     <message>
         <source>The save memory holds what the file holds.</source>
@@ -98,6 +118,42 @@
     <message>
         <source>The earlier save memory is in %1.</source>
         <translation>原存档存储器保存在 %1。</translation>
+    </message>
+    <message>
+        <source>The copy of the blank save memory is in %1.</source>
+        <translation>空白存档存储器的副本保存在 %1。</translation>
+    </message>
+    <message>
+        <source>%1 holds %2 bytes, but the save memory holds %3 bytes. Nothing was written.</source>
+        <translation>%1 有 %2 字节，但存档存储器为 %3 字节。未写入任何内容。</translation>
+    </message>
+    <message>
+        <source>Could not read %1: %2.</source>
+        <translation>无法读取 %1：%2。</translation>
+    </message>
+    <message>
+        <source>Reading the save memory to see what the cancelled write left.</source>
+        <translation>正在读取存档存储器，以查看被取消的写入留下了什么。</translation>
+    </message>
+    <message>
+        <source>The save memory could not be read: it may hold the earlier save, the new one or a mix of both.</source>
+        <translation>无法读取存档存储器：其中可能是原存档、新存档或两者的混合。</translation>
+    </message>
+    <message>
+        <source>The write was complete before the Cancel: the save memory holds what %1 holds.</source>
+        <translation>取消前写入已完成：存档存储器的内容与 %1 相同。</translation>
+    </message>
+    <message>
+        <source>The save memory still holds the earlier save; nothing was changed.</source>
+        <translation>存档存储器仍保存着原存档；没有任何改动。</translation>
+    </message>
+    <message>
+        <source>The save memory now holds a mix of the earlier save and the new one: %1 of %2 bytes differ from %3.</source>
+        <translation>存档存储器现在是原存档与新存档的混合：%2 字节中有 %1 字节与 %3 不同。</translation>
+    </message>
+    <message>
+        <source>The save memory differs from %3 in %1 of %2 bytes: the write stopped part-way.</source>
+        <translation>存档存储器与 %3 在 %2 字节中有 %1 字节不同：写入中途停止。</translation>
     </message>
     <message>
         <source>the lengths (%1 and %2 bytes)</source>
@@ -160,6 +216,86 @@
         <translation>设备正被 %1 使用。请在其完成后重试。</translation>
     </message>
     <message>
+        <source>%1 is missing</source>
+        <translation>缺少 %1</translation>
+    </message>
+    <message>
+        <source>%1 is not a regular file (a link, a FIFO or a folder)</source>
+        <translation>%1 不是普通文件（链接、FIFO 或文件夹）</translation>
+    </message>
+    <message>
+        <source>%1 has a size that the device's file never has</source>
+        <translation>%1 的大小不可能是设备文件的大小</translation>
+    </message>
+    <message>
+        <source>%1 cannot be read</source>
+        <translation>无法读取 %1</translation>
+    </message>
+    <message>
+        <source>%1 is not the device: it is not a removable volume.</source>
+        <translation>%1 不是设备：它不是可移动卷。</translation>
+    </message>
+    <message>
+        <source>%1 is not the device: its identity is %2, the device's is %3.</source>
+        <translation>%1 不是设备：其标识为 %2，设备的标识为 %3。</translation>
+    </message>
+    <message>
+        <source>%1 is not the device: %2.</source>
+        <translation>%1 不是设备：%2。</translation>
+    </message>
+    <message>
+        <source>More than one device is attached: %1. Name the one to use with --device.</source>
+        <translation>连接了多个设备：%1。请用 --device 指定要使用的设备。</translation>
+    </message>
+    <message>
+        <source>Device: %1</source>
+        <translation>设备：%1</translation>
+    </message>
+    <message>
+        <source>The script ran too long without finishing and was stopped.</source>
+        <translation>脚本运行过久仍未结束，已被停止。</translation>
+    </message>
+    <message>
+        <source>the name is longer than %1 characters</source>
+        <translation>名称超过 %1 个字符</translation>
+    </message>
+    <message>
+        <source>the name holds control characters</source>
+        <translation>名称包含控制字符</translation>
+    </message>
+    <message>
+        <source>mirroring %1 is not 0 to 4</source>
+        <translation>镜像 %1 不在 0 到 4 之间</translation>
+    </message>
+    <message>
+        <source>the save flag %1 is not 0 or 1</source>
+        <translation>存档标志 %1 不是 0 或 1</translation>
+    </message>
+    <message>
+        <source>the PRG size %1 is not a whole number of 8 KiB up to 16 MiB</source>
+        <translation>PRG 大小 %1 不是不超过 16 MiB 的 8 KiB 整数倍</translation>
+    </message>
+    <message>
+        <source>the CHR size %1 is not a whole number of KiB up to 16 MiB</source>
+        <translation>CHR 大小 %1 不是不超过 16 MiB 的 KiB 整数倍</translation>
+    </message>
+    <message>
+        <source>mapper %1 is above 4095</source>
+        <translation>映射器 %1 大于 4095</translation>
+    </message>
+    <message>
+        <source>%1 columns instead of %2</source>
+        <translation>有 %1 列而不是 %2 列</translation>
+    </message>
+    <message>
+        <source>the name is empty</source>
+        <translation>名称为空</translation>
+    </message>
+    <message>
+        <source>a number column holds something else</source>
+        <translation>数字列中含有非数字内容</translation>
+    </message>
+    <message>
         <source>Cancelled.</source>
         <translation>已取消。</translation>
     </message>
@@ -170,6 +306,10 @@
     <message>
         <source>Cannot write %1: %2. Nothing was read.</source>
         <translation>无法写入 %1：%2。未读取任何内容。</translation>
+    </message>
+    <message>
+        <source>Removed %1, an empty temporary file that an interrupted run left.</source>
+        <translation>已删除 %1，这是一次中断的运行留下的空临时文件。</translation>
     </message>
     <message>
         <source>%1 KiB</source>
@@ -234,6 +374,38 @@
     <message>
         <source>The cartridge holds the image.</source>
         <translation>卡带内容与镜像一致。</translation>
+    </message>
+    <message>
+        <source>%1 holds no PRG: there is nothing to flash. The cartridge was not touched.</source>
+        <translation>%1 不含 PRG：没有可烧录的内容。未对卡带进行任何操作。</translation>
+    </message>
+    <message>
+        <source>%1 is shorter than its header says (%2 KiB of PRG, %3 KiB of CHR). The cartridge was not touched.</source>
+        <translation>%1 比其文件头所示的短（PRG %2 KiB，CHR %3 KiB）。未对卡带进行任何操作。</translation>
+    </message>
+    <message>
+        <source>The cartridge was not changed.</source>
+        <translation>卡带未被改动。</translation>
+    </message>
+    <message>
+        <source>The erase may have begun: the cartridge may now be blank or partly erased, and what it held before is gone. Flash the image again to restore a working cartridge.</source>
+        <translation>擦除可能已经开始：卡带现在可能为空白或部分擦除，原有内容已丢失。请重新烧录镜像以恢复可用的卡带。</translation>
+    </message>
+    <message>
+        <source>The cartridge was erased and holds only part of the image. Flash the image again to complete it.</source>
+        <translation>卡带已被擦除，只写入了镜像的一部分。请重新烧录镜像以完成写入。</translation>
+    </message>
+    <message>
+        <source>Reading the cartridge back a second time: the first read-back differs from the image.</source>
+        <translation>第一次回读与镜像不同，正在再次回读卡带。</translation>
+    </message>
+    <message>
+        <source>The two read-backs disagree in:</source>
+        <translation>两次回读不一致之处：</translation>
+    </message>
+    <message>
+        <source>FLASH NOT VERIFIED: the reads disagree, a dirty contact? Clean the contacts and flash again.</source>
+        <translation>烧录校验失败：读取结果不一致，触点脏污？请清洁触点后重新烧录。</translation>
     </message>
     <message>
         <source>Warning: the dump differs from %1, the cartridge Info identified: its sizes do not fit (it has %2 KB PRG and %3 KB CHR).</source>

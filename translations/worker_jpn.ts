@@ -44,6 +44,18 @@
         <translation>ファイルの保存に失敗しました。</translation>
     </message>
     <message>
+        <source>Could not write %1: %2.</source>
+        <translation>%1 を書き込めませんでした: %2。</translation>
+    </message>
+    <message>
+        <source>read once, not compared</source>
+        <translation>1 回だけ読み出し、照合なし</translation>
+    </message>
+    <message>
+        <source>not read back</source>
+        <translation>読み戻しによる確認なし</translation>
+    </message>
+    <message>
         <source>Reading the cartridge a second time to verify the dump.</source>
         <translation>吸い出しを検証するため、カートリッジをもう一度読みます。</translation>
     </message>
@@ -76,16 +88,24 @@
         <translation>以前のセーブメモリのバックアップ: %1</translation>
     </message>
     <message>
+        <source>The save memory reads blank (every byte 0xFF); its copy is in %1.</source>
+        <translation>セーブメモリは空です（全バイト 0xFF）。その写しは %1 にあります。</translation>
+    </message>
+    <message>
+        <source>A cartridge answers on the PRG bus: its save memory is blank or not enabled.</source>
+        <translation>PRG バスにはカートリッジが応答しています。セーブメモリが空か、有効になっていません。</translation>
+    </message>
+    <message>
+        <source>Nothing answers on the PRG bus either: the slot may be empty.</source>
+        <translation>PRG バスにも何も応答しません。スロットが空かもしれません。</translation>
+    </message>
+    <message>
         <source>Reading the save memory back to compare it with the file.</source>
         <translation>セーブメモリを読み戻してファイルと比較します。</translation>
     </message>
     <message>
         <source>The save memory could not be read back; the write is not verified.</source>
         <translation>セーブメモリを読み戻せません。書き込みは検証されていません。</translation>
-    </message>
-    <message>
-        <source>Could not read %1 again to compare it.</source>
-        <translation>比較のため %1 を再び読むことができません。</translation>
     </message>
     <message>
         <source>The save memory holds what the file holds.</source>
@@ -98,6 +118,42 @@
     <message>
         <source>The earlier save memory is in %1.</source>
         <translation>以前のセーブメモリは %1 にあります。</translation>
+    </message>
+    <message>
+        <source>The copy of the blank save memory is in %1.</source>
+        <translation>空のセーブメモリの写しは %1 にあります。</translation>
+    </message>
+    <message>
+        <source>%1 holds %2 bytes, but the save memory holds %3 bytes. Nothing was written.</source>
+        <translation>%1 は %2 バイトですが、セーブメモリは %3 バイトです。何も書き込まれていません。</translation>
+    </message>
+    <message>
+        <source>Could not read %1: %2.</source>
+        <translation>%1 を読み込めませんでした: %2。</translation>
+    </message>
+    <message>
+        <source>Reading the save memory to see what the cancelled write left.</source>
+        <translation>取り消された書き込みの結果を確かめるため、セーブメモリを読み出します。</translation>
+    </message>
+    <message>
+        <source>The save memory could not be read: it may hold the earlier save, the new one or a mix of both.</source>
+        <translation>セーブメモリを読み出せませんでした。以前のセーブ、新しいセーブ、または両者の混在のいずれかが入っている可能性があります。</translation>
+    </message>
+    <message>
+        <source>The write was complete before the Cancel: the save memory holds what %1 holds.</source>
+        <translation>取り消しの前に書き込みは完了していました。セーブメモリの内容は %1 と同じです。</translation>
+    </message>
+    <message>
+        <source>The save memory still holds the earlier save; nothing was changed.</source>
+        <translation>セーブメモリには以前のセーブがそのまま入っています。何も変更されていません。</translation>
+    </message>
+    <message>
+        <source>The save memory now holds a mix of the earlier save and the new one: %1 of %2 bytes differ from %3.</source>
+        <translation>セーブメモリには以前のセーブと新しいセーブが混在しています: %2 バイト中 %1 バイトが %3 と異なります。</translation>
+    </message>
+    <message>
+        <source>The save memory differs from %3 in %1 of %2 bytes: the write stopped part-way.</source>
+        <translation>セーブメモリは %3 と %2 バイト中 %1 バイト異なります。書き込みは途中で止まりました。</translation>
     </message>
     <message>
         <source>the lengths (%1 and %2 bytes)</source>
@@ -160,6 +216,86 @@
         <translation>デバイスは %1 が使用中です。終わってからもう一度試してください。</translation>
     </message>
     <message>
+        <source>%1 is missing</source>
+        <translation>%1 がありません</translation>
+    </message>
+    <message>
+        <source>%1 is not a regular file (a link, a FIFO or a folder)</source>
+        <translation>%1 は通常のファイルではありません（リンク、FIFO またはフォルダー）</translation>
+    </message>
+    <message>
+        <source>%1 has a size that the device's file never has</source>
+        <translation>%1 のサイズはデバイスのファイルとしてありえません</translation>
+    </message>
+    <message>
+        <source>%1 cannot be read</source>
+        <translation>%1 を読み取れません</translation>
+    </message>
+    <message>
+        <source>%1 is not the device: it is not a removable volume.</source>
+        <translation>%1 はデバイスではありません: リムーバブルボリュームではありません。</translation>
+    </message>
+    <message>
+        <source>%1 is not the device: its identity is %2, the device's is %3.</source>
+        <translation>%1 はデバイスではありません: 識別値が %2 で、デバイスの識別値は %3 です。</translation>
+    </message>
+    <message>
+        <source>%1 is not the device: %2.</source>
+        <translation>%1 はデバイスではありません: %2。</translation>
+    </message>
+    <message>
+        <source>More than one device is attached: %1. Name the one to use with --device.</source>
+        <translation>複数のデバイスが接続されています: %1。使うものを --device で指定してください。</translation>
+    </message>
+    <message>
+        <source>Device: %1</source>
+        <translation>デバイス: %1</translation>
+    </message>
+    <message>
+        <source>The script ran too long without finishing and was stopped.</source>
+        <translation>スクリプトが終わらないまま長く実行されたため停止しました。</translation>
+    </message>
+    <message>
+        <source>the name is longer than %1 characters</source>
+        <translation>名前が %1 文字を超えています</translation>
+    </message>
+    <message>
+        <source>the name holds control characters</source>
+        <translation>名前に制御文字が含まれています</translation>
+    </message>
+    <message>
+        <source>mirroring %1 is not 0 to 4</source>
+        <translation>ミラーリング %1 は 0〜4 ではありません</translation>
+    </message>
+    <message>
+        <source>the save flag %1 is not 0 or 1</source>
+        <translation>セーブフラグ %1 は 0 でも 1 でもありません</translation>
+    </message>
+    <message>
+        <source>the PRG size %1 is not a whole number of 8 KiB up to 16 MiB</source>
+        <translation>PRG サイズ %1 は 16 MiB 以下の 8 KiB の倍数ではありません</translation>
+    </message>
+    <message>
+        <source>the CHR size %1 is not a whole number of KiB up to 16 MiB</source>
+        <translation>CHR サイズ %1 は 16 MiB 以下の KiB の倍数ではありません</translation>
+    </message>
+    <message>
+        <source>mapper %1 is above 4095</source>
+        <translation>マッパー %1 は 4095 を超えています</translation>
+    </message>
+    <message>
+        <source>%1 columns instead of %2</source>
+        <translation>列が %2 ではなく %1 あります</translation>
+    </message>
+    <message>
+        <source>the name is empty</source>
+        <translation>名前が空です</translation>
+    </message>
+    <message>
+        <source>a number column holds something else</source>
+        <translation>数値の列に数値以外が含まれています</translation>
+    </message>
+    <message>
         <source>Cancelled.</source>
         <translation>キャンセルしました。</translation>
     </message>
@@ -170,6 +306,10 @@
     <message>
         <source>Cannot write %1: %2. Nothing was read.</source>
         <translation>%1 に書き込めません: %2。何も読み出していません。</translation>
+    </message>
+    <message>
+        <source>Removed %1, an empty temporary file that an interrupted run left.</source>
+        <translation>中断された実行が残した空の一時ファイル %1 を削除しました。</translation>
     </message>
     <message>
         <source>%1 KiB</source>
@@ -234,6 +374,38 @@
     <message>
         <source>The cartridge holds the image.</source>
         <translation>カートリッジの内容はイメージと一致しています。</translation>
+    </message>
+    <message>
+        <source>%1 holds no PRG: there is nothing to flash. The cartridge was not touched.</source>
+        <translation>%1 には PRG がありません。書き込むものがありません。カートリッジには触れていません。</translation>
+    </message>
+    <message>
+        <source>%1 is shorter than its header says (%2 KiB of PRG, %3 KiB of CHR). The cartridge was not touched.</source>
+        <translation>%1 はヘッダーが示すサイズ（PRG %2 KiB、CHR %3 KiB）より短いです。カートリッジには触れていません。</translation>
+    </message>
+    <message>
+        <source>The cartridge was not changed.</source>
+        <translation>カートリッジは変更されていません。</translation>
+    </message>
+    <message>
+        <source>The erase may have begun: the cartridge may now be blank or partly erased, and what it held before is gone. Flash the image again to restore a working cartridge.</source>
+        <translation>消去が始まっていた可能性があります。カートリッジは空か一部消去された状態で、以前の内容は失われています。使えるカートリッジに戻すには、イメージをもう一度書き込んでください。</translation>
+    </message>
+    <message>
+        <source>The cartridge was erased and holds only part of the image. Flash the image again to complete it.</source>
+        <translation>カートリッジは消去済みで、イメージの一部しか入っていません。完成させるにはイメージをもう一度書き込んでください。</translation>
+    </message>
+    <message>
+        <source>Reading the cartridge back a second time: the first read-back differs from the image.</source>
+        <translation>1 回目の読み戻しがイメージと異なるため、カートリッジをもう一度読み戻します。</translation>
+    </message>
+    <message>
+        <source>The two read-backs disagree in:</source>
+        <translation>2 回の読み戻しが一致しない箇所:</translation>
+    </message>
+    <message>
+        <source>FLASH NOT VERIFIED: the reads disagree, a dirty contact? Clean the contacts and flash again.</source>
+        <translation>フラッシュ書き込み検証失敗: 読み出しが一致しません。端子の汚れでは？端子を掃除してもう一度書き込んでください。</translation>
     </message>
     <message>
         <source>Warning: the dump differs from %1, the cartridge Info identified: its sizes do not fit (it has %2 KB PRG and %3 KB CHR).</source>

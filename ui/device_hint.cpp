@@ -2,8 +2,10 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QInputDialog>
 
 #include "device/device_link.h"
+#include "engine/verified_job.h"
 
 namespace ziriri {
 
@@ -25,6 +27,8 @@ QString verdict_words(VolumeVerdict verdict)
         return tr("no readable %1").arg(QLatin1String(kInfoFileName));
     case VolumeVerdict::IdentityMismatch:
         return tr("another device's %1").arg(QLatin1String(kInfoFileName));
+    case VolumeVerdict::BadFile:
+        return tr("a device file that is a link, a FIFO or of a wrong size");
     }
     return QString();
 }
@@ -62,6 +66,32 @@ QStringList no_device_hint(const std::string& override_path, const std::vector<V
     lines << tr("If the device is mounted somewhere else, name that folder when starting the program: "
                 "ziriri --device /path/to/mount-point");
     return lines;
+}
+
+std::function<QString(QWidget*, const QStringList&)> device_chooser = [](QWidget* parent,
+                                                                        const QStringList& devices) {
+    bool chosen = false;
+    const QString device = QInputDialog::getItem(parent, tr("Choose the device"),
+                                                 tr("More than one device is attached. Which one is to be used?"),
+                                                 devices, 0, false, &chosen);
+    return chosen ? device : QString();
+};
+
+bool choose_device(QWidget* parent)
+{
+    if (!device_override().empty())
+        return true;
+    const Discovery discovery = discover_device();
+    if (discovery.outcome != DiscoveryOutcome::SeveralFound)
+        return true;
+    QStringList devices;
+    for (const VolumeReport& report : discovery.volumes)
+        devices << QFile::decodeName(report.volume.mount_point.c_str());
+    const QString device = device_chooser(parent, devices);
+    if (device.isEmpty())
+        return false;
+    set_device_override(QFile::encodeName(device).toStdString());
+    return true;
 }
 
 }  // namespace ziriri

@@ -173,6 +173,8 @@ const QString& MainTab::appDir() const
 
 void MainTab::push_info()
 {
+    if (!choose_device(this))
+        return;
     // Another program's operation on the device keeps Info off it.
     DeviceLock lock;
     QString refusal;
@@ -185,6 +187,8 @@ void MainTab::push_info()
         console->print(kSeparator);
         return;
     }
+    if (!device_drive.empty())
+        info(device_used_line());
     // The identification blocks the window while it reads the cartridge.
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const InfoResult result = run_cartridge_info(settings->getCheckType());
@@ -309,7 +313,7 @@ void MainTab::job_done(bool ok, const QString& message)
     if (!ok && message == QCoreApplication::translate("FamicomThread", "Can not open FC Ziriri."))
         for (const QString& line : no_device_hint())
             info(line);
-    print_error(ok ? 1 : 0);
+    print_error(ok ? 1 : 0, ok ? message : QString());
     if (!ok && !message.isEmpty())
         progressBar->show_view({1, 0, QCoreApplication::translate("MainTab", "Failed: %1").arg(message.trimmed())});
     if (ok && request.operation == DumpRom)
@@ -332,12 +336,14 @@ void MainTab::setEnabledButtons(bool stan)
     cancelButton->setEnabled(!stan);
 }
 
-void MainTab::print_error(int err)
+void MainTab::print_error(int err, const QString& unchecked)
 {
     if (err == 0)
         info(QCoreApplication::translate("MainTab", ">Operation failure."));
-    else if (err == 1)
+    else if (err == 1 && unchecked.isEmpty())
         info(QCoreApplication::translate("MainTab", ">Success!"));
+    else if (err == 1)
+        info(QCoreApplication::translate("MainTab", ">Success! (%1)").arg(unchecked));
     info(kSeparator);
     progressTimer->stop();
     if (err == 1) {
@@ -503,6 +509,8 @@ bool MainTab::prepare_job(const QString& filePath)
 
 void MainTab::start_job(OperationKind operation, const QString& startLine, const QString& filePath)
 {
+    if (!choose_device(this))
+        return;
     request.operation = operation;
     // Only a dump may skip its second read; saves and writes are always checked.
     request.verify = operation != DumpRom || settings->getReadTwice();

@@ -62,7 +62,8 @@ public slots:
     void info(const QString& text);
     void setProgress(int ile, int max);
     void setEnabledButtons(bool stan);
-    void print_error(int err);
+    // unchecked: what a success left unchecked, shown in its verdict line.
+    void print_error(int err, const QString& unchecked = {});
 
 protected:
     // The dialogs open at dialogStartPath(); tests answer them instead.

@@ -33,6 +33,8 @@ public:
         std::ofstream window(path + "/DUMP.ROM", std::ios::binary);
         const std::vector<char> bytes(kWindowFileSize, 0x5A);
         window.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        // The device's command file is there before the first batch.
+        std::ofstream(path + "/CMD.CMD", std::ios::binary);
     }
     ~BenchVolume() { std::filesystem::remove_all(path); }
 

@@ -123,6 +123,8 @@ typedef void (*SQPRINTFUNCTION)(HSQUIRRELVM, const SQChar *, ...);
 typedef SQInteger (*SQWRITEFUNC)(SQUserPointer, SQUserPointer, SQInteger);
 typedef SQInteger (*SQREADFUNC)(SQUserPointer, SQUserPointer, SQInteger);
 typedef SQInteger (*SQLEXREADFUNC)(SQUserPointer);
+/* returns NULL to let the script go on, or the message of the error that stops it */
+typedef const SQChar *(*SQINTERRUPTHOOK)(SQUserPointer);
 
 /* virtual machine */
 HSQUIRRELVM sq_open(SQInteger initialstacksize);
@@ -136,6 +138,9 @@ SQPRINTFUNCTION sq_getprintfunc(HSQUIRRELVM v);
 SQPRINTFUNCTION sq_geterrorfunc(HSQUIRRELVM v);
 SQInteger sq_getvmstate(HSQUIRRELVM v);
 SQInteger sq_getversion(void);
+/* calls hook(data) after every `every` loop iterations and calls of every VM sharing v's state; once the
+   hook has stopped the script, each further iteration or call asks it again. hook NULL: no hook. */
+void sq_setinterrupthook(HSQUIRRELVM v, SQINTERRUPTHOOK hook, SQInteger every, SQUserPointer data);
 
 /* compiler */
 SQRESULT sq_compile(HSQUIRRELVM v, SQLEXREADFUNC read, SQUserPointer p, const SQChar *sourcename,

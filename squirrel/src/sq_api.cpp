@@ -521,6 +521,15 @@ void sq_setprintfunc(HSQUIRRELVM v, SQPRINTFUNCTION printfunc, SQPRINTFUNCTION e
 }
 
 SQPRINTFUNCTION sq_getprintfunc(HSQUIRRELVM v) { return v->shared->print; }
+
+void sq_setinterrupthook(HSQUIRRELVM v, SQINTERRUPTHOOK hook, SQInteger every, SQUserPointer data)
+{
+    sq::SharedState *ss = v->shared;
+    ss->interrupt = hook;
+    ss->interruptData = data;
+    ss->interruptEvery = hook && every > 0 ? every : 0;
+    ss->budget = hook ? ss->interruptEvery : -1;
+}
 SQPRINTFUNCTION sq_geterrorfunc(HSQUIRRELVM v) { return v->shared->error; }
 SQInteger sq_getvmstate(HSQUIRRELVM v) { return v->state; }
 SQInteger sq_getversion(void) { return SQUIRREL_VERSION_NUMBER; }

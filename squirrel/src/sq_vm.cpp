@@ -46,6 +46,19 @@ bool fail(VM *vm, const char *fmt, ...)
 
 bool outOfMemory(VM *vm) { return fail(vm, "not enough memory"); }
 
+bool budgetSpent(VM *vm)
+{
+    SharedState *ss = vm->shared;
+    if (!ss->interrupt)
+        return fail(vm, "instruction budget exhausted");
+    // the budget stays at 0 after a stop, so a script that catches the error is stopped again at its
+    // next loop step or call
+    if (const SQChar *stop = ss->interrupt(ss->interruptData))
+        return fail(vm, "%s", stop);
+    ss->budget = ss->interruptEvery;
+    return true;
+}
+
 bool failValue(VM *vm, const Value &v)
 {
     vm->lastError = v;

@@ -40,6 +40,9 @@ struct SharedState {
     char *interpStack = nullptr;
     std::vector<char> scratch;
     int64_t budget = -1;  // loop iterations and calls left before scripts are stopped; negative: no limit
+    SQINTERRUPTHOOK interrupt = nullptr;  // asked when the budget runs out; it may refill it
+    SQUserPointer interruptData = nullptr;
+    int64_t interruptEvery = 0;
     int64_t memUsed = 0;
     int64_t memLimit = int64_t(128) << 20;  // bytes of script data before "not enough memory"
 };
@@ -100,6 +103,8 @@ bool fail(VM *vm, const char *fmt, ...) __attribute__((format(printf, 2, 3)));
 
 // Counts one unit of work against the budget a host may set (the fuzzer does).
 bool outOfMemory(VM *vm);
+// The budget is spent: the host's interrupt hook decides, or the script stops.
+bool budgetSpent(VM *vm);
 
 inline bool memoryOk(VM *vm) { return vm->shared->memUsed <= vm->shared->memLimit || outOfMemory(vm); }
 
@@ -111,7 +116,7 @@ inline bool spend(VM *vm)
     if (b < 0)
         return true;
     if (b == 0)
-        return fail(vm, "instruction budget exhausted");
+        return budgetSpent(vm);
     b--;
     return true;
 }
@@ -125,7 +130,7 @@ inline bool spendBytes(VM *vm, size_t bytes)
     int64_t cost = int64_t(bytes >> 12);
     if (cost > b) {
         b = 0;
-        return fail(vm, "instruction budget exhausted");
+        return budgetSpent(vm);
     }
     b -= cost;
     return true;

@@ -29,6 +29,16 @@ constexpr std::size_t kWindowAt = 0xE000;
 constexpr std::size_t kWindowSize = 0x2000;
 constexpr std::size_t kBusSize = 0x10000;
 
+// The identity file as the device serves it.
+std::vector<std::uint8_t> identity_file()
+{
+    std::vector<std::uint8_t> bytes(kIdentityOffset + kIdentitySize, 0);
+    bytes[kIdentityOffset] = kDeviceIdentity.value & 0xFF;
+    bytes[kIdentityOffset + 1] = kDeviceIdentity.value >> 8;
+    bytes[kIdentityOffset + 2] = kDeviceIdentity.byte;
+    return bytes;
+}
+
 std::vector<std::uint8_t> window_with_signature(std::uint32_t signature)
 {
     std::vector<std::uint8_t> window(kWindowSize);
@@ -48,7 +58,8 @@ protected:
         qputenv("XDG_DATA_HOME", QFile::encodeName(data_home.path()));
         ASSERT_TRUE(UserCatalogue::default_path().startsWith(data_home.path()));
         ASSERT_TRUE(volume.isValid());
-        write_file(kInfoFileName, std::vector<std::uint8_t>(kIdentityOffset + kIdentitySize, 0x5A));
+        write_file(kInfoFileName, identity_file());
+        write_file(kCommandFileName, {});
         set_device_override(volume.path().toStdString());
     }
     void TearDown() override
@@ -162,20 +173,23 @@ TEST_F(InfoOnVolume, FillsThePanelFromTheJoinedRows)
 
 TEST_F(InfoOnVolume, EarlyFailuresEndWithoutSeparator)
 {
+    // A bus window shorter than the bus is no device's.
     put_window(window_with_signature(0x0E4C4B38), kWindowAt + kWindowSize / 2);
     InfoResult result = run_cartridge_info(false);
-    EXPECT_EQ(result.lines, QStringList{"Read cartridge error."});
+    EXPECT_EQ(result.lines, QStringList{"Can not open FC Ziriri."});
     EXPECT_FALSE(result.separator);
     EXPECT_FALSE(result.identified);
 
-    // A folder where the command file belongs: the init cannot be written.
+    // A folder where the command file belongs is no device either.
+    put_window(window_with_signature(0x0E4C4B38));
     ASSERT_TRUE(QFile::remove(volume.filePath(kCommandFileName)));
     ASSERT_TRUE(QDir(volume.path()).mkdir(kCommandFileName));
     result = run_cartridge_info(false);
-    EXPECT_EQ(result.lines, QStringList{"Initialize device error."});
+    EXPECT_EQ(result.lines, QStringList{"Can not open FC Ziriri."});
     EXPECT_FALSE(result.separator);
 
     ASSERT_TRUE(QDir(volume.path()).rmdir(kCommandFileName));
+    write_file(kCommandFileName, {});
     ASSERT_TRUE(QFile::remove(volume.filePath(kInfoFileName)));
     result = run_cartridge_info(false);
     EXPECT_EQ(result.lines, QStringList{"Can not open FC Ziriri."});
@@ -389,7 +403,7 @@ TEST_F(ListedDump, ExportAndImportCarryTheLearnedRows)
     broken.close();
     QString error;
     EXPECT_EQ(import_user_catalogue(broken.fileName(), &added, &error), CatalogueTransfer::Malformed);
-    EXPECT_TRUE(error.endsWith(":2")) << error.toStdString();
+    EXPECT_TRUE(error.endsWith(":2: a number column holds something else")) << error.toStdString();
     EXPECT_EQ(import_user_catalogue(folder.filePath("missing.tsv"), &added), CatalogueTransfer::CannotRead);
 }
 
@@ -422,7 +436,7 @@ TEST_F(InfoOnVolume, EveryLineIsTranslated)
         QCoreApplication::installTranslator(&translator);
         EXPECT_NE(run_cartridge_info(false).lines.value(0), no_device);
         QCoreApplication::removeTranslator(&translator);
-        write_file(kInfoFileName, std::vector<std::uint8_t>(kIdentityOffset + kIdentitySize, 0x5A));
+        write_file(kInfoFileName, identity_file());
     }
 }
 

@@ -2,7 +2,11 @@
 
 #include <string>
 
+#include <QFile>
+#include <QTemporaryDir>
+
 #include "catalogue/cartridge_catalogue.h"
+#include "catalogue/user_catalogue.h"
 
 namespace ziriri {
 namespace {
@@ -156,6 +160,60 @@ TEST(SaveNotes, NameTheSizeInBytes)
     };
     for (const auto& c : cases)
         EXPECT_EQ(save_size_of_note(c.note), c.size) << text(c.note).size();
+}
+
+}  // namespace
+}  // namespace ziriri
+
+namespace ziriri {
+namespace {
+
+// A catalogue file from elsewhere is refused at its first row that no
+// cartridge can have, with the line and the reason; nothing of it is kept.
+TEST(UserCatalogueRows, BadRowsAreRefusedWithTheirLineAndReason)
+{
+    const QString good = QStringLiteral("Good Game\t1\t0\t1A2B3C4D\t32768\t0\t8192\t89ABCDEF\t0");
+    const struct {
+        const char* name;
+        QString row;
+        const char* reason;  // empty: accepted
+    } cases[] = {
+        {"a good row", good, ""},
+        {"a title with %1 in it", QStringLiteral("100%1 Game\t1\t0\t1\t16384\t0\t0\t2\t0"), ""},
+        {"an escape sequence", QStringLiteral("x\x1b[2J\t1\t0\t1\t16384\t0\t0\t2\t0"), "control characters"},
+        {"a bidirectional override", QString::fromUtf8("ab\u202Ecd\t1\t0\t1\t16384\t0\t0\t2\t0"), "control characters"},
+        {"an absurd PRG size", QStringLiteral("Big\t1\t0\t1\t4294967295\t0\t0\t2\t0"), "PRG size 4294967295"},
+        {"no PRG", QStringLiteral("None\t1\t0\t1\t0\t0\t0\t2\t0"), "PRG size 0"},
+        {"an absurd CHR size", QStringLiteral("Big\t1\t0\t1\t16384\t0\t4294967295\t2\t0"), "CHR size 4294967295"},
+        {"mirroring 7", QStringLiteral("M\t7\t0\t1\t16384\t0\t0\t2\t0"), "mirroring 7"},
+        {"save flag 2", QStringLiteral("S\t1\t2\t1\t16384\t0\t0\t2\t0"), "save flag 2"},
+        {"mapper 70000", QStringLiteral("M\t1\t0\t1\t16384\t0\t0\t2\t70000"), "mapper 70000"},
+        {"a long name", QString(300, QLatin1Char('n')) + QStringLiteral("\t1\t0\t1\t16384\t0\t0\t2\t0"),
+         "longer than 200"},
+        {"too few columns", QStringLiteral("Short\t1\t0"), "3 columns instead of 9"},
+        {"not hex", QStringLiteral("Name\t1\t0\tNOTHEX\t16384\t0\t0\t1234\t0"), "number column"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir folder;
+        const QString path = folder.filePath(QStringLiteral("rows.tsv"));
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(("# comment\n" + good + "\n" + c.row + "\n").toUtf8());
+        file.close();
+        UserCatalogue catalogue;
+        QString error;
+        const bool loaded = catalogue.load(path, &error);
+        if (std::string(c.reason).empty()) {
+            EXPECT_TRUE(loaded) << error.toStdString();
+            EXPECT_EQ(catalogue.entries().size(), c.row == good ? 1u : 2u);
+            continue;
+        }
+        EXPECT_FALSE(loaded);
+        EXPECT_TRUE(error.startsWith(path + ":3: ")) << error.toStdString();
+        EXPECT_TRUE(error.contains(QLatin1String(c.reason))) << error.toStdString();
+        EXPECT_TRUE(catalogue.entries().empty());
+    }
 }
 
 }  // namespace

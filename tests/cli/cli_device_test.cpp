@@ -237,7 +237,9 @@ TEST_F(CliOnDevice, WriteRamRefusesAShortFileBeforeTouchingAnything)
     ASSERT_TRUE(write_file(path("short.sav"), save_pattern(100, 3)));
     const CliRun write = cli({"write-ram", path("short.sav"), "--mapper", "4", "--ram", "8K"});
     EXPECT_EQ(write.exit_code, 1);
-    EXPECT_TRUE(write.out.contains(QStringLiteral("Load file failed.\n>Operation failure.\n")))
+    EXPECT_TRUE(write.out.contains(path("short.sav") +
+                                   " holds 100 bytes, but the save memory holds 8192 bytes. Nothing was written.\n"
+                                   ">Operation failure.\n"))
         << write.out.toStdString();
     EXPECT_TRUE(QDir(dir_.path()).entryList({"short.backup-*"}).isEmpty());
 }

@@ -119,6 +119,15 @@ TEST_F(DumpVerificationLine, TellsKnownDumpsFromSuspectAndUnknownOnes)
         EXPECT_EQ(line(c.prg, c.chr), c.expected) << c.what;
 }
 
+// A name is never read as a message pattern, whatever it holds.
+TEST_F(DumpVerificationLine, NamesWithPlaceholdersPrintAsTheyAre)
+{
+    entries_[0].name = u"Cart %1 %2 100%";
+    EXPECT_EQ(line(twice(prg_), chr_),
+              "Warning: the PRG matches Cart %1 %2 100%, but the sizes do not (it has 32 KB PRG and 8 KB CHR): a "
+              "likely wrong setting.");
+}
+
 TEST_F(DumpVerificationLine, SameCrcWithOtherBytesIsNoMatch)
 {
     // The listed CRC is kept but the SHA-1 no longer fits: a CRC collision must not verify.

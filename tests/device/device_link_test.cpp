@@ -3,8 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cstring>
+#include <filesystem>
 #include <fstream>
+#include <functional>
 #include <vector>
 
 #include "tests/device/temp_volume.h"
@@ -22,6 +26,7 @@ protected:
     void SetUp() override
     {
         volume.write_file("DUMP.ROM", patterned_bytes(kWindowFileSize));
+        volume.write_file("CMD.CMD", {});
         device_drive = volume.path();
     }
     void TearDown() override { device_drive.clear(); }
@@ -44,12 +49,50 @@ TEST_F(DeviceLinkTest, SendStampsEverySectorAndWritesTheBatch)
     }
 }
 
-TEST_F(DeviceLinkTest, EmptyBatchTruncatesTheCommandFileAndReportsZero)
+TEST_F(DeviceLinkTest, EmptyBatchWritesNothingAndReportsZero)
 {
     volume.write_file("CMD.CMD", std::vector<std::uint8_t>(2048, 0xAA));
     EXPECT_EQ(send_sectors(nullptr, 0), 0u);
-    EXPECT_TRUE(volume.exists("CMD.CMD"));
-    EXPECT_TRUE(volume.read_file("CMD.CMD").empty());
+    EXPECT_EQ(volume.read_file("CMD.CMD"), std::vector<std::uint8_t>(2048, 0xAA));
+}
+
+// The device's files are used only as the regular files the device serves:
+// no link is followed, no FIFO waited on, nothing created.
+TEST_F(DeviceLinkTest, DeviceFilesThatAreNotRegularFilesAreNeverUsed)
+{
+    const std::vector<std::uint8_t> users_file(700, 'u');
+    volume.write_file("users-file", users_file);
+    const struct {
+        const char* name;
+        std::function<void()> make;
+    } cases[] = {
+        {"missing", [&] { std::filesystem::remove(volume.file("CMD.CMD")); }},
+        {"a link to a user's file",
+         [&] { std::filesystem::create_symlink(volume.file("users-file"), volume.file("CMD.CMD")); }},
+        {"a FIFO", [&] { ASSERT_EQ(::mkfifo(volume.file("CMD.CMD").c_str(), 0600), 0); }},
+        {"a folder", [&] { std::filesystem::create_directory(volume.file("CMD.CMD")); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove_all(volume.file("CMD.CMD"));
+        c.make();
+        CommandSector sector;
+        EXPECT_EQ(send_sectors(&sector, kSectorSize), 0u);
+        EXPECT_EQ(volume.read_file("users-file"), users_file);
+        // Nothing was created in place of a missing one.
+        EXPECT_EQ(std::filesystem::exists(std::filesystem::symlink_status(volume.file("CMD.CMD"))),
+                  std::string(c.name) != "missing");
+    }
+
+    // Reads: a FIFO or a link in place of the bus window delivers nothing and does not block.
+    std::filesystem::remove(volume.file("DUMP.ROM"));
+    ASSERT_EQ(::mkfifo(volume.file("DUMP.ROM").c_str(), 0600), 0);
+    std::uint8_t byte = 0;
+    EXPECT_EQ(read_dump_rom(0xE000, &byte, 1), 0u);
+    std::filesystem::remove(volume.file("DUMP.ROM"));
+    volume.write_file("window", patterned_bytes(kWindowFileSize));
+    std::filesystem::create_symlink(volume.file("window"), volume.file("DUMP.ROM"));
+    EXPECT_EQ(read_dump_rom(0xE000, &byte, 1), 0u);
 }
 
 TEST_F(DeviceLinkTest, SendFailsWhenTheVolumeIsGone)

@@ -23,8 +23,10 @@ protected:
     void SetUp() override
     {
         volume.write_file("DUMP.ROM", patterned_bytes(0x10000));
+        volume.write_file("CMD.CMD", {});
         device_drive = volume.path();
         ASSERT_EQ(device_init(0), kSectorSize);
+        volume.command_sectors();
         set_transfer_key(kKey.data());
     }
     void TearDown() override { device_drive.clear(); }
@@ -124,11 +126,12 @@ TEST_P(PairWriteTest, OneSectorPerPairInPairOrder)
     }
 }
 
-TEST_P(PairWriteTest, NoPairsSendAnEmptyBatch)
+// The command file is the device's: an empty batch writes nothing into it.
+TEST_P(PairWriteTest, NoPairsSendNothing)
 {
     volume.write_file("CMD.CMD", std::vector<std::uint8_t>(512, 0xAA));
     EXPECT_EQ((device_ops.*GetParam().entry)(nullptr, nullptr, 0), 0u);
-    EXPECT_TRUE(volume.read_file("CMD.CMD").empty());
+    EXPECT_EQ(volume.read_file("CMD.CMD"), std::vector<std::uint8_t>(512, 0xAA));
 }
 
 TEST_P(PairWriteTest, FailsWhenTheVolumeIsGone)

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <filesystem>
+#include <functional>
 #include <map>
 
 #include "tests/device/temp_volume.h"
@@ -32,6 +35,7 @@ public:
     {
         return LinuxPlatform::read_unbuffered(root_ + path, destination, count, offset);
     }
+    EntryFacts entry_facts(const std::string& path) override { return LinuxPlatform::entry_facts(root_ + path); }
 
 private:
     std::string root_;
@@ -59,25 +63,39 @@ protected:
         std::vector<std::uint8_t> info(0x8000 + 0x200, 0);
         std::copy(identity->begin(), identity->end(), info.begin() + 0x8000);
         root.write_file(mount_point.substr(1) + "/V-DRIVER.DMP", info);
+        root.write_file(mount_point.substr(1) + "/DUMP.ROM", std::vector<std::uint8_t>(0x10000, 0));
+        root.write_file(mount_point.substr(1) + "/CMD.CMD", {});
     }
 
     TempVolume root;
     FakeMounts mounts{root.path()};
-    const std::vector<std::uint8_t> device_identity{0x34, 0x12, 0x56, 0x01};
+    const std::vector<std::uint8_t> device_identity{0x00, 0x03, 0x5A, 0x01};
     const BlockDeviceFacts removable{true, false};
     const BlockDeviceFacts usb{false, true};
     const BlockDeviceFacts fixed{false, false};
 };
 
-TEST_F(DiscoveryTest, LowestQualifyingMountPointWins)
+// Two devices attached: neither is taken, both are named; the user must choose.
+TEST_F(DiscoveryTest, TwoDevicesAreRefusedAndListed)
 {
     mount("/mnt/zeta", "/dev/sdc1", removable, &device_identity);
     mount("/mnt/beta", "/dev/sdb1", usb, &device_identity);
     mount("/mnt/alpha", "/dev/sda1", fixed, &device_identity);
+    device_drive = "/mnt/old";
+    const Discovery discovery = discover_device();
+    EXPECT_EQ(discovery.outcome, DiscoveryOutcome::SeveralFound);
+    ASSERT_EQ(discovery.volumes.size(), 2u);
+    EXPECT_EQ(discovery.volumes[0].volume.mount_point, "/mnt/beta");
+    EXPECT_EQ(discovery.volumes[1].volume.mount_point, "/mnt/zeta");
+    EXPECT_EQ(find_device(), 0);
+    EXPECT_TRUE(device_drive.empty());
+
+    // Naming one settles it.
+    set_device_override("/mnt/zeta");
     ASSERT_EQ(find_device(), 1);
-    EXPECT_EQ(device_drive, "/mnt/beta");
-    EXPECT_EQ(identity_block[0], 0x34);
-    EXPECT_EQ(identity_block[2], 0x56);
+    EXPECT_EQ(device_drive, "/mnt/zeta");
+    EXPECT_EQ(identity_block[1], 0x03);
+    EXPECT_EQ(identity_block[2], 0x5A);
 }
 
 TEST_F(DiscoveryTest, StickWithoutIdentityFileIsPassedOver)
@@ -97,14 +115,13 @@ TEST_F(DiscoveryTest, NothingQualifies)
 
 TEST_F(DiscoveryTest, QualificationOfEachVolume)
 {
-    const std::vector<std::uint8_t> other_identity{0x34, 0x12, 0x57};
+    const std::vector<std::uint8_t> other_identity{0x00, 0x03, 0x5B};
     mount("/data", "/dev/sda2", fixed, &device_identity);
     mount("/media/bob/EMU", "emulator", fixed, &device_identity);
     mount("/mnt/card", "/dev/mmcblk0p1", removable, &device_identity);
     mount("/mnt/stick", "/dev/sdb1", usb);
     mount("/run/media/bob/OTHER", "/dev/sdd1", removable, &other_identity);
-    const ExpectedIdentity expected{0x1234, 0x56};
-    const std::vector<VolumeReport> reports = survey_volumes(&expected);
+    const std::vector<VolumeReport> reports = survey_volumes();
 
     const std::vector<std::pair<std::string, VolumeVerdict>> want = {
         {"/data", VolumeVerdict::NotRemovable},
@@ -127,9 +144,105 @@ TEST_F(DiscoveryTest, ExpectedIdentityPicksTheMatchingDevice)
     const std::vector<std::uint8_t> other_identity{0x34, 0x12, 0x57};
     mount("/media/a", "/dev/sdb1", removable, &other_identity);
     mount("/media/b", "/dev/sdc1", removable, &device_identity);
-    const ExpectedIdentity expected{0x1234, 0x56};
-    ASSERT_EQ(find_device({}, &expected), 1);
+    ASSERT_EQ(find_device(), 1);
     EXPECT_EQ(device_drive, "/media/b");
+    const ExpectedIdentity expected{0x1234, 0x57};
+    ASSERT_EQ(find_device({}, &expected), 1);
+    EXPECT_EQ(device_drive, "/media/a");
+}
+
+// A folder that only looks like the device, built in a temporary folder and
+// named as --device names it: every case is refused by name and reason, at
+// once (a FIFO never blocks), and no file of it is written or created.
+TEST(HostileVolume, IsRefusedWithItsReason)
+{
+    using std::filesystem::path;
+    const std::vector<std::uint8_t> identity{0x00, 0x03, 0x5A};
+    const auto info_file = [&](std::size_t size, std::vector<std::uint8_t> id) {
+        std::vector<std::uint8_t> bytes(size, 0);
+        if (size >= 0x8000 + id.size())
+            std::copy(id.begin(), id.end(), bytes.begin() + 0x8000);
+        return bytes;
+    };
+    struct Case {
+        const char* name;
+        std::function<void(TempVolume&)> spoil;
+        VolumeVerdict verdict;
+        const char* bad_file;
+        FileFault fault;
+    };
+    const auto fifo = [](TempVolume& v, const char* name) {
+        std::filesystem::remove(v.file(name));
+        ASSERT_EQ(::mkfifo(v.file(name).c_str(), 0600), 0);
+    };
+    const auto link_to_users_file = [](TempVolume& v, const char* name) {
+        std::filesystem::rename(v.file(name), v.file("users-" + std::string(name)));
+        std::filesystem::create_symlink(v.file("users-" + std::string(name)), v.file(name));
+    };
+    const Case cases[] = {
+        {"the device", [](TempVolume&) {}, VolumeVerdict::Qualifies, nullptr, FileFault::None},
+        {"an ordinary stick", [](TempVolume& v) { std::filesystem::remove(v.file("V-DRIVER.DMP")); },
+         VolumeVerdict::NoIdentityFile, "V-DRIVER.DMP", FileFault::Missing},
+        {"command file linked to a user's file", [&](TempVolume& v) { link_to_users_file(v, "CMD.CMD"); },
+         VolumeVerdict::BadFile, "CMD.CMD", FileFault::NotRegular},
+        {"identity file linked elsewhere", [&](TempVolume& v) { link_to_users_file(v, "V-DRIVER.DMP"); },
+         VolumeVerdict::BadFile, "V-DRIVER.DMP", FileFault::NotRegular},
+        {"no command file", [](TempVolume& v) { std::filesystem::remove(v.file("CMD.CMD")); },
+         VolumeVerdict::BadFile, "CMD.CMD", FileFault::Missing},
+        {"identity file a FIFO", [&](TempVolume& v) { fifo(v, "V-DRIVER.DMP"); }, VolumeVerdict::BadFile,
+         "V-DRIVER.DMP", FileFault::NotRegular},
+        {"bus window a FIFO", [&](TempVolume& v) { fifo(v, "DUMP.ROM"); }, VolumeVerdict::BadFile, "DUMP.ROM",
+         FileFault::NotRegular},
+        {"command file a FIFO", [&](TempVolume& v) { fifo(v, "CMD.CMD"); }, VolumeVerdict::BadFile, "CMD.CMD",
+         FileFault::NotRegular},
+        {"command file a folder",
+         [](TempVolume& v) {
+             std::filesystem::remove(v.file("CMD.CMD"));
+             std::filesystem::create_directory(v.file("CMD.CMD"));
+         },
+         VolumeVerdict::BadFile, "CMD.CMD", FileFault::NotRegular},
+        {"an 8 GiB sparse bus window",
+         [](TempVolume& v) { std::filesystem::resize_file(v.file("DUMP.ROM"), std::uint64_t{8} << 30); },
+         VolumeVerdict::BadFile, "DUMP.ROM", FileFault::WrongSize},
+        {"a bus window shorter than the bus", [](TempVolume& v) { std::filesystem::resize_file(v.file("DUMP.ROM"), 0x8000); },
+         VolumeVerdict::BadFile, "DUMP.ROM", FileFault::WrongSize},
+        {"an identity file without the identity block",
+         [&](TempVolume& v) { v.write_file("V-DRIVER.DMP", info_file(0x8000, identity)); }, VolumeVerdict::BadFile,
+         "V-DRIVER.DMP", FileFault::WrongSize},
+        {"another device's identity",
+         [&](TempVolume& v) { v.write_file("V-DRIVER.DMP", info_file(0x10000, {0x34, 0x12, 0x56})); },
+         VolumeVerdict::IdentityMismatch, nullptr, FileFault::None},
+        {"random bytes for an identity",
+         [&](TempVolume& v) { v.write_file("V-DRIVER.DMP", test::patterned_bytes(0x10000)); },
+         VolumeVerdict::IdentityMismatch, nullptr, FileFault::None},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempVolume volume;
+        volume.write_file("V-DRIVER.DMP", info_file(0x10000, identity));
+        volume.write_file("DUMP.ROM", test::patterned_bytes(0x20000));
+        volume.write_file("CMD.CMD", {});
+        c.spoil(volume);
+        const std::vector<std::string> before = volume.entries();
+
+        const Discovery discovery = discover_device(volume.path());
+        ASSERT_EQ(discovery.volumes.size(), 1u);
+        const VolumeReport& report = discovery.volumes[0];
+        EXPECT_EQ(report.verdict, c.verdict);
+        EXPECT_EQ(report.fault, c.fault);
+        EXPECT_EQ(report.bad_file == nullptr ? std::string() : report.bad_file,
+                  c.bad_file == nullptr ? std::string() : c.bad_file);
+        const bool device = c.verdict == VolumeVerdict::Qualifies;
+        EXPECT_EQ(discovery.outcome, device ? DiscoveryOutcome::Found : DiscoveryOutcome::NamedRefused);
+        EXPECT_EQ(device_drive.empty(), !device);
+        EXPECT_EQ(volume.entries(), before);
+        if (!device) {
+            // What discovery refused, the command channel cannot reach either.
+            CommandSector sector;
+            EXPECT_EQ(send_sectors(&sector, kSectorSize), 0u);
+        }
+        device_drive.clear();
+    }
 }
 
 TEST_F(DiscoveryTest, NamedVolumeSkipsTheRemovableTestButNeedsTheIdentity)

@@ -56,6 +56,8 @@ std::vector<std::string> TempVolume::entries() const
 std::vector<CommandSector> TempVolume::command_sectors() const
 {
     const std::vector<std::uint8_t> bytes = read_file("CMD.CMD");
+    // The device takes the batch: the next one starts on an empty file.
+    write_file("CMD.CMD", {});
     EXPECT_EQ(bytes.size() % kSectorSize, 0u);
     std::vector<CommandSector> sectors(bytes.size() / kSectorSize);
     if (!sectors.empty())

@@ -23,7 +23,8 @@ public:
     std::vector<std::uint8_t> read_file(const std::string& name) const;
     bool exists(const std::string& name) const;
     std::vector<std::string> entries() const;
-    // The command file cut into sectors.
+    // The command file cut into sectors; the file is emptied afterwards, as
+    // the device takes each batch.
     std::vector<CommandSector> command_sectors() const;
 
 private:

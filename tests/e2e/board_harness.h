@@ -12,6 +12,7 @@
 #include <QTemporaryDir>
 
 #include <algorithm>
+#include <cstdlib>
 #include <functional>
 #include <random>
 #include <string>
@@ -33,8 +34,17 @@ using testing::DevsimOptions;
 constexpr int K = 1024;
 constexpr int kPrgUnit = 16 * K;
 constexpr int kChrUnit = 8 * K;
-// Power-on states tried for every board: each seed gives other register contents.
-constexpr unsigned kSeeds[] = {1, 2, 3};
+// Power-on states tried for every board: each seed gives other register
+// contents. The suites run again under each answer the reader's undriven bus
+// may give (ZIRIRI_DEVSIM_OPEN_BUS, see the test support); those runs try one
+// power-on state, the default run covers the others.
+inline std::vector<unsigned> power_on_seeds()
+{
+    const char* mode = std::getenv("ZIRIRI_DEVSIM_OPEN_BUS");
+    if (mode && *mode && std::string(mode) != "last")
+        return {1};
+    return {1, 2, 3};
+}
 
 struct GameImage {
     int mapper = 0;
@@ -155,7 +165,7 @@ using ImageMaker = std::function<QByteArray(unsigned seed)>;
 inline void expect_byte_exact_dumps(Boards& fixture, const GameImage& game, const std::vector<std::string>& devsim_args,
                                     Sizes sizes, const ImageMaker& make_image)
 {
-    for (const unsigned seed : kSeeds) {
+    for (const unsigned seed : power_on_seeds()) {
         SCOPED_TRACE("seed " + std::to_string(seed));
         const QByteArray image = make_image(seed * 7919 + game.mapper);
         ASSERT_TRUE(write_bytes(fixture.path("game.nes"), image));
@@ -319,7 +329,7 @@ protected:
     {
         const SaveCase& c = GetParam();
         write_cartridge(21);
-        for (const unsigned seed : kSeeds) {
+        for (const unsigned seed : power_on_seeds()) {
             SCOPED_TRACE("seed " + std::to_string(seed));
             const QByteArray old_save = random_bytes(c.save_size, seed);
             const QByteArray new_save = random_bytes(c.save_size, seed + 100);

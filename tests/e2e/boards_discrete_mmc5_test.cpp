@@ -164,7 +164,7 @@ class DumpWithBankTable : public Boards, public ::testing::WithParamInterface<Ta
 TEST_P(DumpWithBankTable, ByteExactAndMeasured)
 {
     const TableCase& c = GetParam();
-    for (const unsigned seed : kSeeds) {
+    for (const unsigned seed : power_on_seeds()) {
         SCOPED_TRACE("seed " + std::to_string(seed));
         const QByteArray image = image_with_table(c, seed);
         ASSERT_TRUE(write_bytes(path("game.nes"), image));
@@ -191,7 +191,7 @@ INSTANTIATE_TEST_SUITE_P(Boards, DumpWithBankTable, ::testing::ValuesIn(kTableCa
 TEST_F(Boards, SachenLatchIsReachedInItsOwnWindow)
 {
     const GameImage game{148, 64 * K, 64 * K, false, 0, 1};
-    for (const unsigned seed : kSeeds) {
+    for (const unsigned seed : power_on_seeds()) {
         SCOPED_TRACE("seed " + std::to_string(seed));
         QByteArray image = game_image(game, seed);
         for (int bank = 0; bank < game.prg_size; bank += 32 * K)

@@ -77,7 +77,7 @@ TEST_P(FlashBnrom, ChipHoldsTheImageAndDumpsBack)
     expect_flash_lands_in_chip(*this, "flash-bnrom", c, image, {"--seed", "4"});
     if (HasFatalFailure())
         return;
-    for (const unsigned seed : kSeeds) {
+    for (const unsigned seed : power_on_seeds()) {
         SCOPED_TRACE("seed " + std::to_string(seed));
         DevsimMount device(DevsimOptions{path("chips.nes").toStdString(), "flash-bnrom",
                                          {"--flash-chip", c.chip, "--seed", std::to_string(seed)}, false});

@@ -80,7 +80,7 @@ TEST_F(Boards, SnromSaveReadsAndWritesUnderEveryPowerOnState)
 {
     const QByteArray image = game_image({1, 256 * K, 0, true, 16 * K}, 5);
     ASSERT_TRUE(write_bytes(path("snrom.nes"), image));
-    for (const unsigned seed : kSeeds) {
+    for (const unsigned seed : power_on_seeds()) {
         SCOPED_TRACE("seed " + std::to_string(seed));
         std::mt19937 random(seed);
         QByteArray old_save(8 * K, '\0');

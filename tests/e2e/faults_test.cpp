@@ -8,6 +8,8 @@
 #include <QCoreApplication>
 #include <QFileDevice>
 #include <QProcess>
+#include <QProcessEnvironment>
+#include <QTemporaryDir>
 #include <QThread>
 
 #include <sys/stat.h>
@@ -17,6 +19,7 @@
 
 #include "device/device_link.h"
 #include "device/device_lock.h"
+#include "device/platform.h"
 #include "engine/verified_job.h"
 
 namespace ziriri::test {
@@ -63,8 +66,9 @@ struct ReadFault {
     Output output = Output::Existing;
 };
 
-const QStringList kDump = {"dump", "--mapper", "4", "--prg", "256K", "--chr", "128K"};
-const QStringList kReadRam = {"read-ram", "--mapper", "4", "--ram", "8K"};
+// --force: the cases leave an earlier file in the way, which must survive a failure.
+const QStringList kDump = {"dump", "--force", "--mapper", "4", "--prg", "256K", "--chr", "128K"};
+const QStringList kReadRam = {"read-ram", "--force", "--mapper", "4", "--ram", "8K"};
 
 const ReadFault kReadFaults[] = {
     {"dump_dirty_contact", {"--unstable"}, kDump,
@@ -74,10 +78,10 @@ const ReadFault kReadFaults[] = {
     {"dump_empty_slot", {"--empty-slot"}, kDump, {"no cartridge, or a blank chip", "No file was written."},
      {"second time"}},
     {"read_ram_empty_slot", {"--empty-slot"}, kReadRam, {"no cartridge, or a blank chip", "No file was written."}},
-    {"dump_prg_larger_than_the_board", {}, {"dump", "--mapper", "4", "--prg", "2048K", "--chr", "128K"},
+    {"dump_prg_larger_than_the_board", {}, {"dump", "--force", "--mapper", "4", "--prg", "2048K", "--chr", "128K"},
      {"The TxROM (MMC3) board holds at most 1024 KiB of PRG; 2048 KiB is more than it can have."},
      {"Start dump PRG..."}},
-    {"dump_chr_larger_than_the_board", {}, {"dump", "--mapper", "4", "--prg", "256K", "--chr", "1024K"},
+    {"dump_chr_larger_than_the_board", {}, {"dump", "--force", "--mapper", "4", "--prg", "256K", "--chr", "1024K"},
      {"The TxROM (MMC3) board holds at most 256 KiB of CHR; 1024 KiB is more than it can have."},
      {"Start dump PRG..."}},
     {"dump_unplugged", {"--unplug-after", "30"}, kDump,
@@ -339,6 +343,13 @@ TEST_F(Boards, ASecondProgramIsRefusedNamingTheFirst)
     DevsimMount device(DevsimOptions{demo_image("mmc3.nes"), "", {"--latency-us", "20000"}});
     ASSERT_TRUE(device.ok()) << device.error();
     QProcess first;
+    // The first program runs as under sudo or cron: other temporary and
+    // runtime folders. It locks the same device all the same.
+    QProcessEnvironment elsewhere = QProcessEnvironment::systemEnvironment();
+    const QString other_folder = QFileInfo(path("first.nes")).absolutePath();
+    elsewhere.insert("TMPDIR", other_folder);
+    elsewhere.insert("XDG_RUNTIME_DIR", other_folder);
+    first.setProcessEnvironment(elsewhere);
     first.start(QStringLiteral(ZIRIRI_CLI_EXECUTABLE),
                 kDump + QStringList{path("first.nes"), "--device", QString::fromStdString(device.path())});
     ASSERT_TRUE(first.waitForStarted());
@@ -360,6 +371,95 @@ TEST_F(Boards, ASecondProgramIsRefusedNamingTheFirst)
     EXPECT_EQ(first.exitCode(), 0) << first_out.toStdString();
     const QByteArray image = read_bytes(QString::fromStdString(device.image()));
     EXPECT_TRUE(read_bytes(path("first.nes")).mid(16) == image.mid(16));
+}
+
+// Two devices attached: nothing is done to either until the user names one,
+// and then the log names the one used.
+TEST_F(Boards, TwoDevicesAreListedAndNeitherIsUsedUntilOneIsNamed)
+{
+    DevsimMount first(DevsimOptions{demo_image("nrom.nes"), "", {}});
+    DevsimMount second(DevsimOptions{demo_image("nrom.nes"), "", {}});
+    ASSERT_TRUE(first.ok() && second.ok()) << first.error() << second.error();
+    class BothAttached : public LinuxPlatform {
+    public:
+        std::vector<MountedVolume> volumes;
+        std::vector<MountedVolume> mounted_volumes() override { return volumes; }
+        BlockDeviceFacts block_device_facts(const MountedVolume&) override { return {true, true}; }
+    } platform;
+    platform.volumes = {{first.path(), "devsim", "fuse", 0, 0}, {second.path(), "devsim", "fuse", 0, 0}};
+    set_platform(&platform);
+    DeviceLock lock;
+    QString message;
+    QString warning;
+    EXPECT_FALSE(lock_device(lock, &message, &warning));
+    EXPECT_TRUE(message.startsWith("More than one device is attached: ")) << message.toStdString();
+    EXPECT_TRUE(message.contains(QString::fromStdString(first.path())));
+    EXPECT_TRUE(message.contains(QString::fromStdString(second.path())));
+    EXPECT_FALSE(lock.held());
+
+    set_device_override(second.path());
+    VerifiedJob job;
+    QStringList events;
+    QObject::connect(&job, &VerifiedJob::log, [&](const QString& text) { events << text; });
+    JobRequest request;
+    request.operation = DumpRom;
+    request.settings.prg_size = 32 * K;
+    request.settings.chr_size = 8 * K;
+    request.file_path = path("named.nes");
+    request.script_path = QStringLiteral(ZIRIRI_MAPPER_DIR "/0.nut");
+    EXPECT_TRUE(job.execute(request)) << events.join('\n').toStdString();
+    set_device_override({});
+    set_platform(nullptr);
+    EXPECT_TRUE(events.contains("Device: " + QString::fromStdString(second.path()))) << events.join('\n').toStdString();
+}
+
+// A folder that imitates the device is refused by name; a FIFO in it does
+// not block, a link in it is not followed, and nothing in it is written.
+TEST_F(Boards, AnImitationOfTheDeviceIsRefusedByName)
+{
+    QTemporaryDir fake;
+    const QString folder = fake.path();
+    QFile users(folder + "/users-file");
+    ASSERT_TRUE(users.open(QIODevice::WriteOnly));
+    users.write("keep me");
+    users.close();
+    QFile info(folder + "/V-DRIVER.DMP");
+    ASSERT_TRUE(info.open(QIODevice::WriteOnly));
+    info.write(QByteArray(0x10000, '\x5A'));
+    info.close();
+    ASSERT_EQ(::mkfifo(QFile::encodeName(folder + "/DUMP.ROM").constData(), 0600), 0);
+    ASSERT_TRUE(QFile::link(folder + "/users-file", folder + "/CMD.CMD"));
+    for (const char* command : {"info", "list-devices"}) {
+        SCOPED_TRACE(command);
+        const CliRun run = testing::run_cli({command, "--device", folder});
+        EXPECT_EQ(run.exit_code, 1) << run.out.toStdString();
+        if (QString(command) == "info")
+            EXPECT_TRUE(run.out.contains(folder + " is not the device: DUMP.ROM is not a regular file"))
+                << run.out.toStdString();
+    }
+    QFile::remove(folder + "/DUMP.ROM");
+    QFile window(folder + "/DUMP.ROM");
+    ASSERT_TRUE(window.open(QIODevice::WriteOnly));
+    window.resize(std::int64_t{8} << 30);
+    window.close();
+    QFile::remove(folder + "/CMD.CMD");
+    QFile command(folder + "/CMD.CMD");
+    ASSERT_TRUE(command.open(QIODevice::WriteOnly));
+    command.close();
+    const CliRun sparse = testing::run_cli({"dump", "--mapper", "0", "--prg", "32K", "--chr", "8K", "--device",
+                                            folder, path("sparse.nes")});
+    EXPECT_EQ(sparse.exit_code, 1);
+    EXPECT_TRUE(sparse.out.contains("DUMP.ROM has a size that the device's file never has")) << sparse.out.toStdString();
+    EXPECT_FALSE(QFile::exists(path("sparse.nes")));
+
+    window.resize(0x20000);
+    const CliRun identity = testing::run_cli({"info", "--device", folder});
+    EXPECT_EQ(identity.exit_code, 1);
+    EXPECT_TRUE(identity.out.contains("its identity is 0x5a5a/0x5a, the device's is 0x0300/0x5a"))
+        << identity.out.toStdString();
+    users.open(QIODevice::ReadOnly);
+    EXPECT_EQ(users.readAll(), "keep me");
+    EXPECT_EQ(QFileInfo(folder + "/CMD.CMD").size(), 0);
 }
 
 // The window runs its jobs in its own process: a job there holds the device

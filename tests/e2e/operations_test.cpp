@@ -357,9 +357,11 @@ TEST_F(Operations, FlashThatCannotStartSafelyErasesNothing)
         const char* name;
         QString image;
         std::vector<std::string> fault;
-        const char* line;
+        QString line;
     } const cases[] = {
-        {"header announces more than the file holds", path("truncated.nes"), {}, "Load file failed."},
+        {"header announces more than the file holds", path("truncated.nes"), {},
+         path("truncated.nes") + " is shorter than its header says (32 KiB of PRG, 8 KiB of CHR). The cartridge was "
+                                 "not touched."},
         {"key request not delivered", QString::fromStdString(testing::demo_image("flash-nrom.nes")),
          {"--fail-cmd-after", "1"}, "Request transfer key failed."},
     };
@@ -380,7 +382,8 @@ TEST_F(Operations, ShortSaveFileIsRefusedBeforeTheScript)
     write_file(path("short.sav"), random_bytes(100, 3));
     tab.set_cartridge(4, 262144, 131072, 8192);
     EXPECT_EQ(tab.press(&MainTab::push_write_ram, path("short.sav")), 0);
-    EXPECT_EQ(tab.worker_log, QStringList{"Load file failed."});
+    EXPECT_EQ(tab.worker_log,
+              QStringList{path("short.sav") + " holds 100 bytes, but the save memory holds 8192 bytes. Nothing was written."});
 }
 
 TEST_F(Operations, UnknownOperationEndsAfterTheDeviceIsReady)

@@ -149,6 +149,94 @@ TEST(Boards, OpenBusOutsideTheChips)
     EXPECT_EQ(cart->ppu_read(0x2000), kOpenBus);
 }
 
+// What an undriven read returns under each mode: the CPU bus outside the
+// chips, the undriven bits of a partly driven read (a VRC2's one-bit latch),
+// and a disabled CHR chip (mapper 185).
+TEST(Boards, OpenBusModes)
+{
+    struct Case {
+        OpenBusMode mode;
+        std::uint8_t cpu_6000;
+        std::uint8_t vrc2_latch;  // $6000 with latch bit 0 set
+        std::uint8_t ppu_0012;    // a disabled CHR chip
+    };
+    const Case cases[] = {
+        {OpenBusMode::Last, 0x60, 0x61, 0x12},
+        {OpenBusMode::Zero, 0x00, 0x01, 0x00},
+        {OpenBusMode::Ff, 0xFF, 0xFF, 0xFF},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.mode));
+        std::string error;
+        auto nrom = Cartridge::from_image(patterned_image(0, 32 * K, 8 * K), &error);
+        auto vrc2 = Cartridge::from_image(test::with_submapper(patterned_image(23, 128 * K, 128 * K), 3), &error);
+        auto protected_chr = Cartridge::from_image(
+            test::latch_friendly(test::with_submapper(patterned_image(185, 32 * K, 8 * K), 4)), &error);
+        ASSERT_TRUE(nrom && vrc2 && protected_chr) << error;
+        for (Cartridge* cart : {nrom.get(), vrc2.get(), protected_chr.get()})
+            cart->set_open_bus(OpenBus(c.mode, 1));
+        EXPECT_EQ(nrom->cpu_read(0x6000), c.cpu_6000);
+        vrc2->cpu_write(0x6000, 0x01);
+        EXPECT_EQ(vrc2->cpu_read(0x6000), c.vrc2_latch);
+        protected_chr->cpu_write(test::kLatchAddress, 0x03);  // 3 disables the chip that wants 0 (submapper 4)
+        EXPECT_EQ(protected_chr->ppu_read(0x0012), c.ppu_0012);
+        EXPECT_EQ(nrom->ppu_read(0x2000), kOpenBus);
+    }
+    // Random: a fresh byte on every read, the same sequence from the same seed.
+    std::string error;
+    auto first = Cartridge::from_image(patterned_image(0, 32 * K, 8 * K), &error);
+    auto second = Cartridge::from_image(patterned_image(0, 32 * K, 8 * K), &error);
+    first->set_open_bus(OpenBus(OpenBusMode::Random, 7));
+    second->set_open_bus(OpenBus(OpenBusMode::Random, 7));
+    std::set<std::uint8_t> seen;
+    for (int i = 0; i < 32; ++i) {
+        const std::uint8_t value = first->cpu_read(0x6000);
+        seen.insert(value);
+        EXPECT_EQ(second->cpu_read(0x6000), value);
+    }
+    EXPECT_GT(seen.size(), 8u);
+    OpenBusMode mode{};
+    EXPECT_TRUE(open_bus_mode_named("random", &mode));
+    EXPECT_EQ(mode, OpenBusMode::Random);
+    EXPECT_FALSE(open_bus_mode_named("floating", &mode));
+}
+
+// Boards that take PRG address lines from the CPU instead of the mapper (MMC1
+// submapper 5, Namco 108 submapper 1), and the SZROM's RAM page on CHR A16.
+TEST(Boards, WiringsChosenBySubmapper)
+{
+    struct Case {
+        const char* name;
+        InesImage image;
+        std::vector<std::pair<std::uint16_t, std::uint8_t>> writes;
+        std::uint16_t address;
+        std::uint32_t expected_offset;
+    };
+    const Case cases[] = {
+        {"mmc1_serom_c000_is_upper_half", test::with_submapper(patterned_image(1, 32 * K, 32 * K), 5),
+         join(mmc1(0x8000, 0x08), mmc1(0xE000, 0)), 0xC000, 0x4000},
+        {"mmc1_serom_8000_is_lower_half", test::with_submapper(patterned_image(1, 32 * K, 32 * K), 5),
+         mmc1(0xE000, 1), 0x8000, 0},
+        {"mmc1_banked_32k_follows_the_register", test::with_submapper(patterned_image(1, 32 * K, 32 * K), 0),
+         mmc1(0xE000, 1), 0x8000, 0x4000},
+        {"namco3407_a000_ignores_r7", test::with_submapper(patterned_image(206, 32 * K, 16 * K), 1),
+         {{0x8000, 7}, {0x8001, 0}}, 0xA000, 0x2000},
+        {"namco3407_8000_ignores_r6", test::with_submapper(patterned_image(206, 32 * K, 16 * K), 1),
+         {{0x8000, 6}, {0x8001, 3}}, 0x8000, 0},
+        {"namco108_banked_r6", test::with_submapper(patterned_image(206, 32 * K, 16 * K), 0),
+         {{0x8000, 6}, {0x8001, 3}}, 0x8000, 0x6000},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string error;
+        auto cart = Cartridge::from_image(c.image, &error);
+        ASSERT_TRUE(cart) << error;
+        for (const auto& [address, value] : c.writes)
+            cart->cpu_write(address, value);
+        EXPECT_EQ(cart->cpu_read(c.address), pattern(c.expected_offset, test::kPrgSalt));
+    }
+}
+
 // The latch of a discrete board takes the AND of the written value and the
 // byte the ROM drives at that address.
 TEST(Boards, DiscreteLatchesSeeBusConflicts)

@@ -425,6 +425,8 @@ TEST(NativeWrites, UnsentBatchFailsTheCallAndMarksTheJob)
 TEST(NativeFlashConfigure, SendsTheFourValuesInOneSector)
 {
     QTemporaryDir drive;
+    // The device's command file is there before any batch: none is created.
+    std::ofstream(drive.filePath("CMD.CMD").toStdString());
     const std::string saved_drive = device_drive;
     device_drive = drive.path().toStdString();
     FakeDeviceScope fake;

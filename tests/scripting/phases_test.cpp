@@ -5,7 +5,11 @@
 #include <QElapsedTimer>
 #include <QStringList>
 
+#include <chrono>
+#include <thread>
+
 #include "fake_device.h"
+#include "scripting/script_host.h"
 #include "scripting/script_operation.h"
 
 namespace ziriri::test {
@@ -74,11 +78,11 @@ struct VerdictCase {
     bool result;
 };
 
-TEST(ScriptPhases, TheLastCountingEntryPointDecides)
+TEST(ScriptPhases, EveryPhaseCountsInTheVerdict)
 {
     const VerdictCase cases[] = {
         {"cpu_dump raises, ppu_dump returns", DumpRom, 8192,
-         "function cpu_dump(d, a, b) { throw \"bad\" }\nfunction ppu_dump(d, a, b) {}\n", true},
+         "function cpu_dump(d, a, b) { throw \"bad\" }\nfunction ppu_dump(d, a, b) {}\n", false},
         {"ppu_dump missing", DumpRom, 8192, "function cpu_dump(d, a, b) {}\n", false},
         {"ppu_dump raises", DumpRom, 8192,
          "function cpu_dump(d, a, b) {}\nfunction ppu_dump(d, a, b) { throw \"bad\" }\n", false},
@@ -94,7 +98,7 @@ TEST(ScriptPhases, TheLastCountingEntryPointDecides)
          "function cpu_flash(d, a, b) {}\nfunction ppu_flash(d, a, b) {}\n",
          false},
         {"cpu_flash raises, ppu_flash returns", FlashRom, 8192,
-         "function cpu_flash(d, a, b) { throw 1 }\nfunction ppu_flash(d, a, b) {}\n", true},
+         "function cpu_flash(d, a, b) { throw 1 }\nfunction ppu_flash(d, a, b) {}\n", false},
         {"ppu_flash missing", FlashRom, 8192, "function cpu_flash(d, a, b) {}\n", false},
     };
     for (const VerdictCase& c : cases) {
@@ -108,24 +112,45 @@ TEST(ScriptPhases, TheLastCountingEntryPointDecides)
     }
 }
 
-TEST(ScriptPhases, FailedPhaseKeepsItsFinishLineAndTheErrorReportBetween)
+// A phase that failed logs no finish line and no later phase starts: the
+// log never reads as if the job had done more than it did.
+TEST(ScriptPhases, AFailedPhaseEndsTheSequence)
 {
-    FakeDeviceScope fake;
-    ScriptJob job(DumpRom);
-    job.worker().prg_size = 0x4000;
-    job.worker().chr_size = 0x2000;
-    job.set_script("function cpu_dump(d, a, b) { throw \"broken bank\" }\n");
-    const ScriptRun run = job.run();
-    EXPECT_FALSE(run.result);
-    const int start = run.log.indexOf("Start dump PRG...");
-    const int finish = run.log.indexOf("Dump PRG finish.");
-    ASSERT_GE(start, 0);
-    ASSERT_GT(finish, start + 1);
-    EXPECT_TRUE(run.log[start + 1].contains("broken bank"));
-    // A missing entry point prints nothing between its lines.
-    const int chr = run.log.indexOf("Start dump CHR...");
-    ASSERT_GE(chr, 0);
-    EXPECT_EQ(run.log.mid(chr), (QStringList{"Start dump CHR...", "Dump CHR finish."}));
+    const char* const reporting_then = "function ppu_dump(d, a, b) { print(\"ppu_dump\") }\n"
+                                       "function ppu_erase(d, a, b) {}\n"
+                                       "function ppu_flash(d, a, b) { print(\"ppu_flash\") }\n";
+    const struct Case {
+        const char* name;
+        OperationKind kind;
+        const char* script;
+        QStringList starts;     // phases started, in order
+        QStringList finishes;   // finish lines logged
+    } cases[] = {
+        {"cpu_dump raises", DumpRom, "function cpu_dump(d, a, b) { throw \"broken bank\" }\n",
+         {"Start dump PRG..."}, {}},
+        {"cpu_erase raises", FlashRom, "function cpu_erase(d, a, b) { throw \"no chip\" }\nfunction cpu_flash(d, a, b) {}\n",
+         {"Start erase PRG..."}, {}},
+        {"cpu_flash raises", FlashRom,
+         "function cpu_erase(d, a, b) {}\nfunction cpu_flash(d, a, b) { throw \"broken\" }\n",
+         {"Start erase PRG...", "Start erase CHR...", "Start flash PRG..."}, {"Erase PRG finish.", "Erase CHR finish."}},
+        {"save read raises", ReadRam, "function ram_dump(d, a, b) { throw \"broken\" }\n", {"Start read SRAM..."}, {}},
+        {"save write raises", WriteRam, "function ram_dump(d, a, b) { throw \"broken\" }\n", {"Start write SRAM..."},
+         {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FakeDeviceScope fake;
+        ScriptJob job(c.kind);
+        job.worker().prg_size = 0x100;
+        job.worker().chr_size = c.kind == ReadRam || c.kind == WriteRam ? 0 : 0x100;
+        job.worker().chr_pos = 16 + 0x100;
+        job.set_script(QString(c.script) + reporting_then);
+        const ScriptRun run = job.run();
+        EXPECT_FALSE(run.result);
+        EXPECT_EQ(run.log.filter("Start "), c.starts) << run.log.join('\n').toStdString();
+        EXPECT_EQ(run.log.filter("finish."), c.finishes) << run.log.join('\n').toStdString();
+        EXPECT_FALSE(run.log.contains("ppu_dump") || run.log.contains("ppu_flash")) << run.log.join('\n').toStdString();
+    }
 }
 
 struct LoadCase {
@@ -357,6 +382,62 @@ TEST(Cancel, StopsADumpBeforeItsNextBatch)
     EXPECT_FALSE(job.run().result);
     EXPECT_TRUE(job.worker().cancelled);
     EXPECT_EQ(job.worker().prg_pos, 16);
+}
+
+// A script that loops without calling the device still ends: Cancel reaches
+// its loops, and a step budget ends a script that never finishes.
+TEST(Cancel, ReachesAScriptThatLoopsWithoutCallingTheDevice)
+{
+    const struct {
+        const char* name;
+        const char* script;
+    } loops[] = {
+        {"while", "function cpu_dump(d, a, b) { local n = 0; while (true) n++; }\n"},
+        {"catching the stop", "function cpu_dump(d, a, b) { while (true) try { for (;;) {} } catch (e) {} }\n"},
+        {"calls in a loop", "function g(n) { return n + 1 }\n"
+                            "function cpu_dump(d, a, b) { local n = 0; do { n = g(n) % 7; } while (true); }\n"},
+    };
+    for (const auto& loop : loops) {
+        SCOPED_TRACE(loop.name);
+        FakeDeviceScope fake;
+        ScriptJob job(DumpRom);
+        job.worker().prg_size = 0x100;
+        job.set_script(loop.script);
+        std::thread canceller([&job] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            job.worker().cancel_flag = 1;
+        });
+        const ScriptRun run = job.run();
+        canceller.join();
+        EXPECT_FALSE(run.result);
+        EXPECT_TRUE(job.worker().cancelled);
+        EXPECT_FALSE(job.worker().script_too_long);
+        EXPECT_TRUE(run.log.join('\n').contains("Cancelled.")) << run.log.join('\n').toStdString();
+    }
+}
+
+TEST(Cancel, AScriptThatNeverEndsIsStoppedByItsBudget)
+{
+    FakeDeviceScope fake;
+    ScriptJob job(DumpRom);
+    job.worker().prg_size = 0x100;
+    const std::int64_t saved = script_check_limit;
+    script_check_limit = 5;
+    job.set_script("function cpu_dump(d, a, b) { while (true) try { while (true) {} } catch (e) {} }\n");
+    const ScriptRun run = job.run();
+    script_check_limit = saved;
+    EXPECT_FALSE(run.result);
+    EXPECT_TRUE(job.worker().script_too_long);
+    EXPECT_FALSE(job.worker().cancelled);
+    EXPECT_TRUE(run.log.join('\n').contains("the script ran too long")) << run.log.join('\n').toStdString();
+
+    // A script that finishes within the budget runs as before.
+    script_check_limit = 5;
+    job.set_script("function cpu_dump(d, a, b) { for (local i = 0; i < 20000; i++) {} cpu_read(d, 0x8000, a) }\n");
+    const ScriptRun fine = job.run();
+    script_check_limit = saved;
+    EXPECT_TRUE(fine.result) << fine.log.join('\n').toStdString();
+    EXPECT_FALSE(job.worker().script_too_long);
 }
 
 TEST(EraseWait, RealPauseHoldsForTheInterval)

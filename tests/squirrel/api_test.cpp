@@ -300,3 +300,61 @@ TEST_F(SquirrelApi, NestingBeyondTheStackFailsCleanly)
 }
 
 } // namespace
+
+// The host's interrupt hook: asked every N loop steps or calls, it can stop a
+// script that never calls back into the host, and one that catches the stop.
+struct Interrupt {
+    int asked = 0;
+    int stopAfter = 0;  // asks answered with "go on"
+    const char *message = "stopped %s %d";
+};
+
+const SQChar *interruptHook(SQUserPointer data)
+{
+    auto *state = static_cast<Interrupt *>(data);
+    ++state->asked;
+    return state->asked > state->stopAfter ? state->message : nullptr;
+}
+
+TEST_F(SquirrelApi, TheInterruptHookStopsEveryKindOfEndlessLoop)
+{
+    const struct {
+        const char *name;
+        const char *source;
+    } cases[] = {
+        {"while", "while (true) {}"},
+        {"do-while", "do {} while (true);"},
+        {"for", "for (;;) {}"},
+        {"foreach over a generator", "function g() { while (true) yield 1; } foreach (x in g()) {}"},
+        {"recursion in a tail call", "function f(n) { return f(n + 1); } f(0);"},
+        {"a catch that loops again", "while (true) { try { while (true) {} } catch (e) {} }"},
+        {"a catch in a function called again", "function f() { try { for (;;) {} } catch (e) { f(); } } f();"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        Interrupt state;
+        state.stopAfter = 3;
+        sq_setinterrupthook(vm, interruptHook, 10, &state);
+        EXPECT_FALSE(run(c.source));
+        // The message is taken as it is, never as a format.
+        EXPECT_EQ(lastError(), "stopped %s %d");
+        EXPECT_GE(state.asked, 4);
+    }
+    sq_setinterrupthook(vm, nullptr, 0, nullptr);
+}
+
+TEST_F(SquirrelApi, AHookThatLetsTheScriptGoOnChangesNothing)
+{
+    Interrupt state;
+    state.stopAfter = 1 << 30;
+    sq_setinterrupthook(vm, interruptHook, 10, &state);
+    ASSERT_TRUE(run("local n = 0; for (local i = 0; i < 1000; i++) n += i; print(n);"));
+    EXPECT_EQ(captured, "499500");
+    // About one ask per 10 steps: the hook is not asked on every step.
+    EXPECT_GE(state.asked, 90);
+    EXPECT_LE(state.asked, 120);
+    sq_setinterrupthook(vm, nullptr, 0, nullptr);
+    state.asked = 0;
+    ASSERT_TRUE(run("for (local i = 0; i < 1000; i++) {}"));
+    EXPECT_EQ(state.asked, 0);
+}

@@ -1,5 +1,6 @@
 #include "tests/support/devsim_mount.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <csignal>
@@ -171,6 +172,11 @@ bool DevsimMount::start(const DevsimOptions& options)
     if (!options.board.empty())
         args.insert(args.end(), {"--board", options.board});
     args.insert(args.end(), options.extra_args.begin(), options.extra_args.end());
+    // The suites run again under each answer an undriven bus may give; a
+    // mount that names its own mode keeps it.
+    if (const char* mode = std::getenv("ZIRIRI_DEVSIM_OPEN_BUS"); mode && *mode &&
+        std::find(options.extra_args.begin(), options.extra_args.end(), "--open-bus") == options.extra_args.end())
+        args.insert(args.end(), {"--open-bus", mode});
     args.push_back(mount_point_);
     std::vector<char*> argv;
     for (std::string& arg : args)

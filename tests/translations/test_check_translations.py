@@ -212,5 +212,47 @@ class CheckTranslationsTest(unittest.TestCase):
         self.assertEqual((status, lines), (0, ["check_translations: 1 messages in 2 files, 0 problems (jpn, chs)"]))
 
 
+SCRIPT = r'''
+// "quoted in a comment" is no message
+function cpu_dump(d, size, crc)
+{
+    if (size > board.prg_max)
+        throw tr("%1 boards hold at most %2 KiB", board.name, board.prg_max / 1024);
+    throw "a bare message";
+}
+function no_answer()
+{
+    return "the chip " + NAME + " is silent";
+}
+function ram_dump(d, size, unused)
+{
+    print(tr("Half" + " translated"));
+    print(tr(which));
+    identify(d, "PRG");
+}
+'''
+
+
+class ScriptMessagesTest(unittest.TestCase):
+    def test_untranslated_script_messages_are_reported(self):
+        root = tempfile.mkdtemp(prefix="check_translations_")
+        self.addCleanup(shutil.rmtree, root)
+        os.makedirs(os.path.join(root, "mapper"))
+        with open(os.path.join(root, "mapper", "9.nut"), "w", encoding="utf-8") as f:
+            f.write(SCRIPT)
+        messages, problems = checker.collect_scripts(root)
+        lines = SCRIPT.split("\n")
+        at = lambda snippet: next(n for n, line in enumerate(lines, start=1) if snippet in line)
+        self.assertEqual(sorted((m.context, m.source, m.line) for m in messages),
+                         [("MapperScript", "%1 boards hold at most %2 KiB", at("boards hold")),
+                          ("MapperScript", "Half translated", at("Half"))])
+        self.assertEqual(sorted((p.path, p.line) for p in problems),
+                         [("mapper/9.nut", at("a bare message")), ("mapper/9.nut", at("is silent")),
+                          ("mapper/9.nut", at("tr(which)"))])
+        catalogue = {("MapperScript", "%1 boards hold at most %2 KiB"): ("%1 板最多 %2 KiB", "x_chs.ts")}
+        missing = checker.check_language(messages, catalogue, "chs")
+        self.assertEqual([(p.line, "missing" in p.text) for p in missing], [(at("Half"), True)])
+
+
 if __name__ == "__main__":
     unittest.main()
