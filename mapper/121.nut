@@ -88,7 +88,7 @@ function has_outer_register(d)
 function cpu_dump(d, size, crc)
 {
     if (size > board.prg_max)
-        throw "Kasheng A9711/A9713 boards hold at most 512 KiB of PRG";
+        throw tr("%1 boards hold at most %2 KiB of PRG", "Kasheng A9711/A9713", 512);
     for (local at = 0; at < size; at += PRG_STEP) {
         if (at % BLOCK == 0)
             cpu_write(d, REG_OUTER, at / BLOCK ? OUTER_HIGH : 0);
@@ -100,11 +100,11 @@ function cpu_dump(d, size, crc)
 function ppu_dump(d, size, crc)
 {
     if (size > board.chr_max)
-        throw "Kasheng A9711/A9713 boards hold at most 512 KiB of CHR";
+        throw tr("%1 boards hold at most %2 KiB of CHR", "Kasheng A9711/A9713", 512);
     local outer = size > BLOCK && has_outer_register(d);
     if (size > BLOCK)
-        print(outer ? "Kasheng A9713: CHR A18 from the outer register."
-                    : "Kasheng A9711: CHR A18 follows PPU A12 (left table: first half, right table: second half).");
+        print(outer ? tr("Kasheng A9713: CHR A18 from the outer register.")
+                    : tr("Kasheng A9711: CHR A18 follows PPU A12 (left table: first half, right table: second half)."));
     for (local at = 0; at < size; at += CHR_STEP) {
         local high = at >= BLOCK;
         local first = (at % BLOCK) / 0x400;

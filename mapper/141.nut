@@ -36,7 +36,7 @@ function set_register(d, number, value)
 function cpu_dump(d, size, crc)
 {
     if (size > board.prg_max)
-        throw "Sachen 8259A boards hold at most 256 KiB of PRG";
+        throw tr("%1 boards hold at most %2 KiB of PRG", "Sachen 8259A", 256);
     for (local bank = 0; bank * PRG_BANK_SIZE < size; bank++) {
         set_register(d, R5_PRG, bank);
         cpu_read(d, PRG_WINDOW, PRG_BANK_SIZE);
@@ -58,7 +58,7 @@ function map_chr(d, step)
 function ppu_dump(d, size, crc)
 {
     if (size > board.chr_max)
-        throw "Sachen 8259A boards hold at most 256 KiB of CHR";
+        throw tr("%1 boards hold at most %2 KiB of CHR", "Sachen 8259A", 256);
     for (local step = 0; step * CHR_STEP < size; step++) {
         map_chr(d, step);
         ppu_read(d, CHR_WINDOW, CHR_STEP);

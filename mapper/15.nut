@@ -17,7 +17,7 @@ const RAM_WINDOW = 0x6000;
 function cpu_dump(d, size, crc)
 {
     if (size > board.prg_max)
-        throw "K-1029 boards hold at most 1 MiB of PRG";
+        throw tr("%1 boards hold at most %2 KiB of PRG", "K-1029", 1024);
     for (local bank = 0; bank * PRG_BANK_SIZE < size; bank++) {
         cpu_write(d, REG_LATCH_NROM_256, bank << 1);
         cpu_read(d, PRG_WINDOW, PRG_BANK_SIZE);
@@ -28,6 +28,6 @@ function cpu_dump(d, size, crc)
 function ram_dump(d, size, unused)
 {
     if (size > board.ram_max)
-        throw "K-1029 boards hold at most 8 KiB of save RAM";
+        throw tr("%1 boards hold at most %2 KiB of save RAM", "K-1029", 8);
     ram_read_write(d, RAM_WINDOW, size);
 }

@@ -26,7 +26,7 @@ function set_register(d, number, value)
 function cpu_dump(d, size, crc)
 {
     if (size > board.prg_max)
-        throw "Sachen SA-015 boards hold at most 128 KiB of PRG";
+        throw tr("%1 boards hold at most %2 KiB of PRG", "Sachen SA-015", 128);
     for (local bank = 0; bank * PRG_BANK_SIZE < size; bank++) {
         set_register(d, R5_PRG, bank);
         cpu_read(d, PRG_WINDOW, PRG_BANK_SIZE);
@@ -36,7 +36,7 @@ function cpu_dump(d, size, crc)
 function ppu_dump(d, size, crc)
 {
     if (size > board.chr_max)
-        throw "Sachen SA-015 boards hold at most 64 KiB of CHR";
+        throw tr("%1 boards hold at most %2 KiB of CHR", "Sachen SA-015", 64);
     for (local bank = 0; bank * CHR_BANK_SIZE < size; bank++) {
         set_register(d, R6_CHR_LOW, bank & 0x03);
         set_register(d, R4_CHR_HIGH, (bank >> 2) & 0x01);

@@ -58,7 +58,7 @@ function a20_tied_to_a19(d)
 function cpu_dump(d, size, crc)
 {
     if (size > board.prg_max)
-        throw "Nanjing FC-001 boards hold at most 2 MiB of PRG";
+        throw tr("%1 boards hold at most %2 KiB of PRG", "Nanjing FC-001", 2048);
     local tied = size > A20_BANK * PRG_BANK_SIZE && a20_tied_to_a19(d);
     for (local bank = 0; bank * PRG_BANK_SIZE < size; bank++) {
         select_bank(d, tied ? bank & ~A20_BANK : bank);
@@ -70,6 +70,6 @@ function cpu_dump(d, size, crc)
 function ram_dump(d, size, unused)
 {
     if (size > board.ram_max)
-        throw "Nanjing FC-001 boards hold at most 8 KiB of save RAM";
+        throw tr("%1 boards hold at most %2 KiB of save RAM", "Nanjing FC-001", 8);
     ram_read_write(d, RAM_WINDOW, size);
 }

@@ -66,7 +66,7 @@ function map_chr(d, step)
 function cpu_dump(d, size, crc)
 {
     if (size > board.prg_max)
-        throw "8025 boards hold at most 2 MiB of PRG";
+        throw tr("%1 boards hold at most %2 KiB of PRG", "8025", 2048);
     for (local bank = 0; bank * PRG_BANK_SIZE < size; bank++) {
         select_prg_bank(d, bank);
         cpu_read(d, PRG_WINDOW, PRG_BANK_SIZE);
@@ -76,7 +76,7 @@ function cpu_dump(d, size, crc)
 function ppu_dump(d, size, crc)
 {
     if (size > board.chr_max)
-        throw "8025 boards hold at most 2 MiB of CHR";
+        throw tr("%1 boards hold at most %2 KiB of CHR", "8025", 2048);
     for (local at = 0; at < size; at += CHR_STEP) {
         if (at % CHR_BLOCK == 0)
             select_chr_block(d, at / CHR_BLOCK);
@@ -97,7 +97,7 @@ function chr_size(d)
 function ram_dump(d, size, unused)
 {
     if (size > board.ram_max)
-        throw "8025 boards hold at most 8 KiB of save RAM";
+        throw tr("%1 boards hold at most %2 KiB of save RAM", "8025", 8);
     cpu_write(d, REG_RAM_PROTECT, RAM_ENABLE);
     ram_read_write(d, RAM_WINDOW, size);
     cpu_write(d, REG_RAM_PROTECT, RAM_DISABLE);

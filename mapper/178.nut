@@ -22,7 +22,7 @@ const RAM_PAGE = 0x2000;
 function cpu_dump(d, size, crc)
 {
     if (size > board.prg_max)
-        throw "Waixing FS305 boards hold at most 2 MiB of PRG";
+        throw tr("%1 boards hold at most %2 KiB of PRG", "Waixing FS305", 2048);
     for (local bank = 0; bank * PRG_BANK_SIZE < size; bank++) {
         cpu_write(d, REG_MODE, MODE_NROM_256, REG_PRG_HIGH, bank >> 2, REG_PRG_LOW, (bank & 0x03) << 1);
         cpu_read(d, PRG_WINDOW, PRG_BANK_SIZE);
@@ -33,7 +33,7 @@ function cpu_dump(d, size, crc)
 function ram_dump(d, size, unused)
 {
     if (size > board.ram_max)
-        throw "Waixing FS305 boards hold at most 32 KiB of PRG-RAM";
+        throw tr("%1 boards hold at most %2 KiB of save RAM", "Waixing FS305", 32);
     for (local page = 0; page * RAM_PAGE < size; page++) {
         cpu_write(d, REG_RAM_BANK, page);
         ram_read_write(d, RAM_WINDOW, size < RAM_PAGE ? size : RAM_PAGE);

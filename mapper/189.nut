@@ -39,7 +39,7 @@ function map_chr(d, step)
 function cpu_dump(d, size, crc)
 {
     if (size > board.prg_max)
-        throw "TXC boards with a 32 KiB PRG register hold at most 512 KiB of PRG";
+        throw tr("%1 boards hold at most %2 KiB of PRG", "TXC 32 KiB PRG", 512);
     for (local bank = 0; bank * PRG_BANK_SIZE < size; bank++) {
         cpu_write(d, REG_PRG, bank & 0x0F);
         cpu_read(d, PRG_WINDOW, PRG_BANK_SIZE);
@@ -49,7 +49,7 @@ function cpu_dump(d, size, crc)
 function ppu_dump(d, size, crc)
 {
     if (size > board.chr_max)
-        throw "TXC boards with a 32 KiB PRG register hold at most 256 KiB of CHR";
+        throw tr("%1 boards hold at most %2 KiB of CHR", "TXC 32 KiB PRG", 256);
     for (local step = 0; step * CHR_STEP < size; step++) {
         map_chr(d, step);
         ppu_read(d, CHR_WINDOW, CHR_STEP);

@@ -23,7 +23,7 @@ const RAM_WINDOW = 0x6000;
 function cpu_dump(d, size, crc)
 {
     if (size > board.prg_max)
-        throw "Waixing FS309 boards hold at most 1 MiB of PRG";
+        throw tr("%1 boards hold at most %2 KiB of PRG", "Waixing FS309", 1024);
     for (local step = 0; step * PRG_STEP < size; step++) {
         cpu_write(d, REG_BANK_SELECT, R6, REG_BANK_DATA, step * 2,
                      REG_BANK_SELECT, R7, REG_BANK_DATA, step * 2 + 1);
@@ -35,7 +35,7 @@ function cpu_dump(d, size, crc)
 function ram_dump(d, size, unused)
 {
     if (size > board.ram_max)
-        throw "Waixing FS309 boards hold at most 8 KiB of save RAM";
+        throw tr("%1 boards hold at most %2 KiB of save RAM", "Waixing FS309", 8);
     cpu_write(d, REG_RAM_PROTECT, RAM_ENABLE);
     ram_read_write(d, RAM_WINDOW, size);
     cpu_write(d, REG_RAM_PROTECT, RAM_DISABLE);

@@ -18,7 +18,7 @@ const CHR_BANK_SIZE = 0x2000;
 function cpu_dump(d, size, crc)
 {
     if (size > board.prg_max)
-        throw "Super HiK 300-in-1 boards hold at most 128 KiB of PRG";
+        throw tr("%1 boards hold at most %2 KiB of PRG", "Super HiK 300-in-1", 128);
     for (local bank = 0; bank * PRG_BANK_SIZE < size; bank++) {
         cpu_write(d, REG_LATCH | LATCH_32K | bank << 1, 0);
         cpu_read(d, PRG_WINDOW, PRG_BANK_SIZE);
@@ -28,7 +28,7 @@ function cpu_dump(d, size, crc)
 function ppu_dump(d, size, crc)
 {
     if (size > board.chr_max)
-        throw "Super HiK 300-in-1 boards hold at most 64 KiB of CHR";
+        throw tr("%1 boards hold at most %2 KiB of CHR", "Super HiK 300-in-1", 64);
     for (local bank = 0; bank * CHR_BANK_SIZE < size; bank++) {
         cpu_write(d, REG_LATCH | bank, 0);
         ppu_read(d, CHR_WINDOW, CHR_BANK_SIZE);

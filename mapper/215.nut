@@ -39,7 +39,7 @@ function set_outer(d, prg_block, chr_block)
 function cpu_dump(d, size, crc)
 {
     if (size > board.prg_max)
-        throw "UNL-8237 boards hold at most 1 MiB of PRG";
+        throw tr("%1 boards hold at most %2 KiB of PRG", "UNL-8237", 1024);
     for (local at = 0; at < size; at += PRG_STEP) {
         local step = (at % BLOCK) / PRG_STEP;
         set_outer(d, at / BLOCK, 0);
@@ -52,7 +52,7 @@ function cpu_dump(d, size, crc)
 function ppu_dump(d, size, crc)
 {
     if (size > board.chr_max)
-        throw "UNL-8237 boards hold at most 1 MiB of CHR";
+        throw tr("%1 boards hold at most %2 KiB of CHR", "UNL-8237", 1024);
     for (local at = 0; at < size; at += CHR_STEP) {
         local first = (at % BLOCK) / 0x400;
         set_outer(d, 0, at / BLOCK);

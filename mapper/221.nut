@@ -19,7 +19,7 @@ const PRG_BANK_SIZE = 0x8000;
 function cpu_dump(d, size, crc)
 {
     if (size > board.prg_max)
-        throw "N625092 multicarts hold at most 2 MiB of PRG";
+        throw tr("%1 boards hold at most %2 KiB of PRG", "N625092 multicart", 2048);
     for (local bank = 0; bank * PRG_BANK_SIZE < size; bank++) {
         local outer = LATCH_OUTER | OUTER_32K | ((bank >> 2) & 0x07) << 2 | ((bank >> 5) & 0x01) << 9;
         cpu_write(d, outer, 0, LATCH_INNER | (bank & 0x03) << 1, 0);

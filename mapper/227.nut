@@ -25,7 +25,7 @@ function latch_address(bank)
 function cpu_dump(d, size, crc)
 {
     if (size > board.prg_max)
-        throw "810449-C-A1 boards hold at most 1 MiB of PRG";
+        throw tr("%1 boards hold at most %2 KiB of PRG", "810449-C-A1", 1024);
     for (local bank = 0; bank * PRG_BANK_SIZE < size; bank++) {
         cpu_write(d, latch_address(bank), 0);
         cpu_read(d, PRG_WINDOW, PRG_BANK_SIZE);
@@ -36,6 +36,6 @@ function cpu_dump(d, size, crc)
 function ram_dump(d, size, unused)
 {
     if (size > board.ram_max)
-        throw "810449-C-A1 boards hold at most 8 KiB of save RAM";
+        throw tr("%1 boards hold at most %2 KiB of save RAM", "810449-C-A1", 8);
     ram_read_write(d, RAM_WINDOW, size);
 }

@@ -29,7 +29,7 @@ const RAM_WINDOW = 0x6000;
 function cpu_dump(d, size, crc)
 {
     if (size > board.prg_max)
-        throw "Waixing F003 boards hold at most 1 MiB of PRG";
+        throw tr("%1 boards hold at most %2 KiB of PRG", "Waixing F003", 1024);
     for (local at = 0; at < size; at += PRG_STEP) {
         local half = at / PRG_HALF ? HALF_BIT : 0;
         local step = (at % PRG_HALF) / PRG_STEP;
@@ -43,7 +43,7 @@ function cpu_dump(d, size, crc)
 function ram_dump(d, size, unused)
 {
     if (size > board.ram_max)
-        throw "Waixing F003 boards hold at most 8 KiB of save RAM";
+        throw tr("%1 boards hold at most %2 KiB of save RAM", "Waixing F003", 8);
     cpu_write(d, REG_RAM_PROTECT, RAM_ENABLE);
     ram_read_write(d, RAM_WINDOW, size);
     cpu_write(d, REG_RAM_PROTECT, RAM_DISABLE);

@@ -23,7 +23,7 @@ function latch_address(outer)
 function cpu_dump(d, size, crc)
 {
     if (size > board.prg_max)
-        throw "T-262 multicarts hold at most 2 MiB of PRG";
+        throw tr("%1 boards hold at most %2 KiB of PRG", "T-262 multicart", 2048);
     for (local bank = 0; bank * PRG_BANK_SIZE < size; bank++) {
         cpu_write(d, latch_address(bank / INNER_BANKS), bank % INNER_BANKS);
         cpu_read(d, PRG_WINDOW, PRG_BANK_SIZE);

@@ -106,15 +106,15 @@ function find_outer(d)
     local moved = !same_samples(window_sample(d), first);
     select_prg_block(d, REG_OUTER_5K, 0);
     outer = moved ? REG_OUTER_5K : REG_OUTER_6K;
-    print(moved ? "AA6023: outer bank registers at $5000 (MINDKIDS)."
-                : "AA6023: outer bank registers at $6000 (COOLBOY); $5000 moved nothing.");
+    print(moved ? tr("AA6023: outer bank registers at $5000 (MINDKIDS).")
+                : tr("AA6023: outer bank registers at $6000 (COOLBOY); $5000 moved nothing."));
     return outer;
 }
 
 function cpu_dump(d, size, crc)
 {
     if (size > board.prg_max)
-        throw "AA6023 boards hold at most 32 MiB of PRG";
+        throw tr("%1 boards hold at most %2 KiB of PRG", "AA6023", 32768);
     local base = find_outer(d);
     for (local at = 0; at < size; at += PRG_STEP) {
         if (at % PRG_BLOCK == 0)
@@ -127,7 +127,7 @@ function cpu_dump(d, size, crc)
 function ppu_dump(d, size, crc)
 {
     if (size > board.chr_max)
-        throw "AA6023 boards hold at most 256 KiB of CHR";
+        throw tr("%1 boards hold at most %2 KiB of CHR", "AA6023", 256);
     select_prg_block(d, find_outer(d), 0);
     for (local step = 0; step * CHR_STEP < size; step++) {
         map_chr(d, step);
@@ -148,7 +148,7 @@ function chr_size(d)
 function ram_dump(d, size, unused)
 {
     if (size > board.ram_max)
-        throw "AA6023 boards hold at most 8 KiB of save RAM";
+        throw tr("%1 boards hold at most %2 KiB of save RAM", "AA6023", 8);
     cpu_write(d, REG_RAM_PROTECT, RAM_ENABLE);
     ram_read_write(d, RAM_WINDOW, size);
     cpu_write(d, REG_RAM_PROTECT, RAM_DISABLE);

@@ -12,10 +12,10 @@ board <- { name = "Reset-based TxROM multicart", prg_max = 0x100000, chr_max = 0
 
 function cpu_dump(d, size, crc)
 {
-    throw "this multicart selects its game only on a console reset, which the reader cannot give: it cannot be dumped whole";
+    throw tr("this multicart selects its game only on a console reset, which the reader cannot give: it cannot be dumped whole");
 }
 
 function ppu_dump(d, size, crc)
 {
-    throw "this multicart selects its game only on a console reset, which the reader cannot give: it cannot be dumped whole";
+    throw tr("this multicart selects its game only on a console reset, which the reader cannot give: it cannot be dumped whole");
 }

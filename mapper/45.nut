@@ -78,7 +78,7 @@ function map_chr(d, step)
 function cpu_dump(d, size, crc)
 {
     if (size > board.prg_max)
-        throw "GA23C multicarts hold at most 4 MiB of PRG";
+        throw tr("%1 boards hold at most %2 KiB of PRG", "GA23C multicart", 4096);
     for (local at = 0; at < size; at += PRG_STEP) {
         if (at % PRG_BLOCK == 0)
             select_prg_block(d, at / PRG_BLOCK);
@@ -90,7 +90,7 @@ function cpu_dump(d, size, crc)
 function ppu_dump(d, size, crc)
 {
     if (size > board.chr_max)
-        throw "GA23C multicarts hold at most 2 MiB of CHR";
+        throw tr("%1 boards hold at most %2 KiB of CHR", "GA23C multicart", 2048);
     for (local at = 0; at < size; at += CHR_STEP) {
         if (at % CHR_BLOCK == 0)
             select_chr_block(d, at / CHR_BLOCK);

@@ -58,7 +58,7 @@ function map_chr(d, step)
 function cpu_dump(d, size, crc)
 {
     if (size > board.prg_max)
-        throw "Realtec 8213 multicarts hold at most 1 MiB of PRG";
+        throw tr("%1 boards hold at most %2 KiB of PRG", "Realtec 8213 multicart", 1024);
     for (local at = 0; at < size; at += PRG_STEP) {
         if (at % BLOCK == 0)
             select_block(d, at / BLOCK);
@@ -70,7 +70,7 @@ function cpu_dump(d, size, crc)
 function ppu_dump(d, size, crc)
 {
     if (size > board.chr_max)
-        throw "Realtec 8213 multicarts hold at most 1 MiB of CHR";
+        throw tr("%1 boards hold at most %2 KiB of CHR", "Realtec 8213 multicart", 1024);
     for (local at = 0; at < size; at += CHR_STEP) {
         if (at % BLOCK == 0)
             select_block(d, at / BLOCK);

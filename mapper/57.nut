@@ -20,7 +20,7 @@ const CHR_BANK_SIZE = 0x2000;
 function cpu_dump(d, size, crc)
 {
     if (size > board.prg_max)
-        throw "GK multicarts hold at most 128 KiB of PRG";
+        throw tr("%1 boards hold at most %2 KiB of PRG", "GK multicart", 128);
     for (local bank = 0; bank * PRG_BANK_SIZE < size; bank++) {
         cpu_write(d, REG_PRG_CHR, bank << 5);
         cpu_read(d, PRG_WINDOW, PRG_BANK_SIZE);
@@ -31,7 +31,7 @@ function cpu_dump(d, size, crc)
 function ppu_dump(d, size, crc)
 {
     if (size > board.chr_max)
-        throw "GK multicarts hold at most 128 KiB of CHR";
+        throw tr("%1 boards hold at most %2 KiB of CHR", "GK multicart", 128);
     for (local bank = 0; bank * CHR_BANK_SIZE < size; bank++) {
         cpu_write(d, REG_CHR, CHR_NROM_MODE | ((bank >> 3) & 0x01) << 6, REG_PRG_CHR, bank & 0x07);
         ppu_read(d, CHR_WINDOW, CHR_BANK_SIZE);

@@ -16,7 +16,7 @@ const CHR_BANK_SIZE = 0x2000;
 function cpu_dump(d, size, crc)
 {
     if (size > board.prg_max)
-        throw "GKB multicarts hold at most 128 KiB of PRG";
+        throw tr("%1 boards hold at most %2 KiB of PRG", "GKB multicart", 128);
     for (local bank = 0; bank * PRG_BANK_SIZE < size; bank++) {
         cpu_write(d, LATCH_BASE | bank << 1, 0);
         cpu_read(d, PRG_WINDOW, PRG_BANK_SIZE);
@@ -26,7 +26,7 @@ function cpu_dump(d, size, crc)
 function ppu_dump(d, size, crc)
 {
     if (size > board.chr_max)
-        throw "GKB multicarts hold at most 64 KiB of CHR";
+        throw tr("%1 boards hold at most %2 KiB of CHR", "GKB multicart", 64);
     for (local bank = 0; bank * CHR_BANK_SIZE < size; bank++) {
         cpu_write(d, LATCH_BASE | bank << 3, 0);
         ppu_read(d, CHR_WINDOW, CHR_BANK_SIZE);

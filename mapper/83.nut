@@ -57,7 +57,7 @@ function chr_in_1k_banks(d)
 function cpu_dump(d, size, crc)
 {
     if (size > board.prg_max)
-        throw "Cony/Yoko boards hold at most 256 KiB of PRG";
+        throw tr("%1 boards hold at most %2 KiB of PRG", "Cony/Yoko", 256);
     cpu_write(d, REG_MODE, MODE_8K_PRG, REG_PRG_BASE, 0);
     for (local step = 0; step * PRG_STEP < size; step++) {
         cpu_write(d, REG_PRG_8K, step * 2, REG_PRG_8K + 1, step * 2 + 1);
@@ -68,9 +68,9 @@ function cpu_dump(d, size, crc)
 function ppu_dump(d, size, crc)
 {
     if (size > board.chr_max)
-        throw "Cony/Yoko boards hold at most 256 KiB of CHR";
+        throw tr("%1 boards hold at most %2 KiB of CHR", "Cony/Yoko", 256);
     if (!chr_in_1k_banks(d))
-        throw "this Cony board banks its CHR in 2 KiB steps (a 512 KiB NC-24 board, or blank CHR), which this script does not read";
+        throw tr("this Cony board banks its CHR in 2 KiB steps (a 512 KiB NC-24 board, or blank CHR), which this script does not read");
     for (local step = 0; step * CHR_STEP < size; step++) {
         map_chr(d, step * 8);
         ppu_read(d, CHR_WINDOW, CHR_STEP);

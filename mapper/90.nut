@@ -30,7 +30,7 @@ const CHR_BANKS_PER_OUTER = 64;
 function cpu_dump(d, size, crc)
 {
     if (size > board.prg_max)
-        throw "J.Y. Company boards hold at most 2 MiB of PRG";
+        throw tr("%1 boards hold at most %2 KiB of PRG", "J.Y. Company", 2048);
     for (local bank = 0; bank * PRG_BANK_SIZE < size; bank++) {
         local outer = bank / PRG_BANKS_PER_OUTER;
         cpu_write(d, REG_MODE, MODE_32K_PRG_8K_CHR, REG_OUTER, OUTER_CHR_512K | outer << 1,
@@ -42,7 +42,7 @@ function cpu_dump(d, size, crc)
 function ppu_dump(d, size, crc)
 {
     if (size > board.chr_max)
-        throw "J.Y. Company boards hold at most 2 MiB of CHR";
+        throw tr("%1 boards hold at most %2 KiB of CHR", "J.Y. Company", 2048);
     for (local bank = 0; bank * CHR_BANK_SIZE < size; bank++) {
         local outer = bank / CHR_BANKS_PER_OUTER;
         cpu_write(d, REG_MODE, MODE_32K_PRG_8K_CHR, REG_OUTER, OUTER_CHR_512K | outer << 3,

@@ -23,7 +23,7 @@ const CHR_BLOCK = 0x80000;
 function cpu_dump(d, size, crc)
 {
     if (size > board.prg_max)
-        throw "JY830623C boards hold at most 512 KiB of PRG";
+        throw tr("%1 boards hold at most %2 KiB of PRG", "JY830623C", 512);
     for (local at = 0; at < size; at += PRG_STEP) {
         local step = (at % PRG_BLOCK) / PRG_STEP;
         cpu_write(d, LATCH_OUTER | (at / PRG_BLOCK) << 1, 0,
@@ -35,7 +35,7 @@ function cpu_dump(d, size, crc)
 function ppu_dump(d, size, crc)
 {
     if (size > board.chr_max)
-        throw "JY830623C boards hold at most 1 MiB of CHR";
+        throw tr("%1 boards hold at most %2 KiB of CHR", "JY830623C", 1024);
     for (local at = 0; at < size; at += CHR_STEP) {
         local first = (at % CHR_BLOCK) / CHR_BANK;
         cpu_write(d, LATCH_OUTER | at / CHR_BLOCK, 0,
