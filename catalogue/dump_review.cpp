@@ -92,6 +92,20 @@ void report_listing(QStringList& lines, const VerificationEntry& listed, const H
                      .arg(battery_text(facts.battery));
 }
 
+// The device cannot sense mirroring or a battery: where neither the settings
+// nor a list says, the header's bits are guesses, and the log says so.
+void name_guesses(QStringList& lines, const DumpJob& job)
+{
+    if (job.mirroring == kMirroringAuto)
+        lines << tr("The header's mirroring is a guess (horizontal): the device cannot sense it. A board whose "
+                    "mapper sets the mirroring needs nothing; for another, set the mirroring (settings panel, or "
+                    "--mirroring vertical) and dump again.");
+    if (job.ram_size == 0)
+        lines << tr("The header's battery bit is a guess (none): the device cannot sense a battery. For a "
+                    "cartridge that keeps saves, choose its save memory size (settings panel, or --ram) and dump "
+                    "again.");
+}
+
 void write_header(std::uint8_t* image, const DumpJob& job, const HeaderFacts& facts)
 {
     write_ines_header(image, job.prg_size, job.chr_size, facts.mapper, facts.mirroring, facts.battery);
@@ -161,6 +175,8 @@ QStringList review_dump(std::uint8_t* image, const DumpJob& job, std::span<const
     const DumpVerification listing = verify_dump(prg, chr, table);
     if (listing.match != DumpMatch::Known) {
         write_header(image, job, facts_of_job(job));
+        if (!identified)
+            name_guesses(lines, job);
         return lines;
     }
     const VerificationEntry& listed = *listing.entry;

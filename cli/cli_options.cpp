@@ -27,7 +27,7 @@ const std::array<CommandSpec, 8>& command_specs()
     static const std::array<CommandSpec, 8> specs = {{
         {"info", Command::Info, false, {"old-adapter", "device"}},
         {"dump", Command::Dump, true, kSettings + QStringList{"old-adapter", "device", "verify", "no-verify", "nes2",
-                                                                      "allow-blank", "force", "details"}},
+                                                                      "allow-blank", "keep-sizes", "force", "details"}},
         {"read-ram", Command::ReadRam, true,
          {"mapper", "ram", "auto", "old-adapter", "device", "allow-blank", "force", "details"}},
         {"write-ram", Command::WriteRam, true, {"mapper", "ram", "auto", "old-adapter", "device", "no-backup", "details"}},
@@ -138,6 +138,9 @@ ParseOutcome parse_command_line(const QStringList& arguments)
          CommandLine::tr("dump: write a NES 2.0 header (submapper, RAM sizes) instead of the plain iNES one.")},
         {QStringLiteral("allow-blank"),
          CommandLine::tr("dump, read-ram: accept a cartridge that reads nothing but 0xFF (a blank chip on purpose).")},
+        {QStringLiteral("keep-sizes"),
+         CommandLine::tr("dump: keep the PRG and CHR sizes given even where the data repeats at a smaller size "
+                         "(by default the file gets the chip's size).")},
         {QStringLiteral("force"), CommandLine::tr("dump, read-ram: replace FILE when it exists.")},
         {QStringLiteral("details"),
          CommandLine::tr("Also print the details the log leaves out: a mapper script's call stack and the lines of "
@@ -246,6 +249,7 @@ ParseOutcome parse_command_line(const QStringList& arguments)
     cli.backup = !parser.isSet(QStringLiteral("no-backup"));
     cli.nes2 = parser.isSet(QStringLiteral("nes2"));
     cli.allow_blank = parser.isSet(QStringLiteral("allow-blank"));
+    cli.keep_sizes = parser.isSet(QStringLiteral("keep-sizes"));
     cli.force = parser.isSet(QStringLiteral("force"));
     cli.details = parser.isSet(QStringLiteral("details"));
 

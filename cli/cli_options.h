@@ -38,6 +38,7 @@ struct CliOptions {
     bool backup = true;
     bool nes2 = false;
     bool allow_blank = false;
+    bool keep_sizes = false;
     // dump, read-ram: replace an existing output file.
     bool force = false;
     bool details = false;

@@ -199,6 +199,7 @@ JobRequest request_for(const Context& context, const JobSettings& settings, Oper
     request.verify = context.options.verify;
     request.backup = context.options.backup;
     request.allow_blank = context.options.allow_blank;
+    request.keep_chosen_sizes = context.options.keep_sizes;
     return request;
 }
 

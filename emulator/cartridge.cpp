@@ -202,7 +202,10 @@ void Cartridge::power_on(PowerOnState& state)
     mapper_->power_on(state);
     prg_->power_on();
     chr_->power_on();
-    // CHR-RAM beside a CHR-ROM holds whatever its cells settled to.
+    // CHR-RAM, alone or beside a CHR-ROM, holds whatever its cells settled to.
+    if (chr_is_ram_ && !chr_->is_flash())
+        for (std::uint32_t at = 0; at < chr_->size(); ++at)
+            chr_->write(at, state.byte());
     if (chr_ram_)
         for (std::uint32_t at = 0; at < chr_ram_->size(); ++at)
             chr_ram_->write(at, state.byte());

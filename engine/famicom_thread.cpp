@@ -13,6 +13,7 @@
 #include "device/transfer_cipher.h"
 #include "engine/rom_files.h"
 #include "engine/setting_items.h"
+#include "scripting/board_limits.h"
 #include "scripting/script_operation.h"
 #include "scripting/size_detection.h"
 
@@ -67,7 +68,7 @@ void FamicomThread::run()
         return end_run(QT_TRANSLATE_NOOP("FamicomThread", "Can not open FC Ziriri."));
     if (device_init(adapter_mode ? 1 : 0) == 0)
         return end_run(QT_TRANSLATE_NOOP("FamicomThread", "Initialize device error."));
-    if (operation == DumpRom && (prg_size == kAutoSize || chr_size == kAutoSize) && !measure_auto_sizes())
+    if (operation == DumpRom && !settle_sizes())
         return finish(0);
     if (const char* problem = prepare_buffer())
         return end_run(problem);
@@ -83,24 +84,37 @@ void FamicomThread::run()
     finish(save_result(local_path(file_path)));
 }
 
-// Fills in the sizes left to the driver from the script's own measurement.
-bool FamicomThread::measure_auto_sizes()
+// Sizes left to the driver are read whole: up to the board's largest chips,
+// CHR-ROM or none as the script's write test finds. The dump is cut to the
+// chips' sizes afterwards, from the data. A CHR size chosen for a cartridge
+// whose CHR takes writes would read RAM as if it were the game's: refused.
+bool FamicomThread::settle_sizes()
 {
-    emit log(worker_text(QT_TRANSLATE_NOOP("FamicomThread", "Measuring the PRG and CHR sizes on the cartridge...")));
-    const MeasuredSizes measured = measure_sizes(this);
-    if (!measured.ok) {
+    const bool measuring = prg_size == kAutoSize || chr_size == kAutoSize;
+    if (!measuring && chr_size == 0)
+        return true;
+    if (measuring)
+        emit log(worker_text(QT_TRANSLATE_NOOP("FamicomThread", "Measuring the PRG and CHR sizes on the cartridge...")));
+    const BoardLimits limits = read_board_limits(this);
+    const ChrKind chr = limits.found ? measure_chr_kind(this, limits.chr_max) : ChrKind{};
+    if (!measuring) {
+        if (!chr.ok || chr.chr_size != 0)
+            return true;
+        emit log(worker_text(QT_TRANSLATE_NOOP("FamicomThread",
+                                               "The cartridge's CHR memory takes writes: it is CHR-RAM, which a dump "
+                                               "leaves out. Choose CHR none (or auto) and dump again.")));
+        return false;
+    }
+    if (!chr.ok) {
         emit log(worker_text(QT_TRANSLATE_NOOP(
             "FamicomThread", "The sizes could not be measured: the mapper script cannot measure its board, or the "
                              "device failed. Choose the PRG and CHR sizes instead.")));
         return false;
     }
     if (prg_size == kAutoSize)
-        prg_size = measured.prg_size;
+        prg_size = limits.prg_max;
     if (chr_size == kAutoSize)
-        chr_size = measured.chr_size;
-    emit log(worker_text(QT_TRANSLATE_NOOP("FamicomThread", "Measured sizes: PRG %1 K, CHR %2 K."))
-                 .arg(prg_size / 1024)
-                 .arg(chr_size / 1024));
+        chr_size = chr.chr_size;
     return true;
 }
 

@@ -89,7 +89,7 @@ protected:
     void run() override;
 
 private:
-    bool measure_auto_sizes();
+    bool settle_sizes();
     void finish(int verdict);
     void end_run(const char* message);
     const char* prepare_buffer();

@@ -14,8 +14,10 @@
 #include "device/device_ops.h"
 #include "device/discovery.h"
 #include "device/device_lock.h"
+#include "engine/chip_size.h"
 #include "engine/job_files.h"
 #include "engine/rom_files.h"
+#include "engine/setting_items.h"
 #include "scripting/board_limits.h"
 
 namespace ziriri {
@@ -268,6 +270,8 @@ private:
     bool read_back_flash(const QByteArray& wanted, int prg_size, int chr_size);
     bool read_save_memory(QByteArray* bytes);
     bool refuse_blank(const QByteArray& bytes);
+    bool refuse_blank_chips(const std::vector<std::uint8_t>& image);
+    bool cut_to_chips(std::vector<std::uint8_t>& image);
     bool blank_bus_failed();
     bool save(const QByteArray& data);
     bool succeed_unchecked(const char* note);
@@ -576,7 +580,7 @@ bool JobRun::dump()
     // The second read goes by the first one's signature: the first has moved
     // the banks, so the window no longer shows its power-on state.
     worker_.window_signature = worker_.dump_window_signature;
-    if (refuse_blank(bytes_of(image, kInesHeaderSize)))
+    if (refuse_blank_chips(image) || !cut_to_chips(image))
         return false;
     if (request_.verify) {
         std::vector<std::uint8_t> second;
@@ -597,6 +601,58 @@ bool JobRun::dump()
     if (!save(bytes_of(image)))
         return false;
     return request_.verify || succeed_unchecked(QT_TRANSLATE_NOOP("FamicomThread", "read once, not compared"));
+}
+
+// A PRG or CHR that reads one value throughout is no chip's contents.
+bool JobRun::refuse_blank_chips(const std::vector<std::uint8_t>& image)
+{
+    if (request_.allow_blank)
+        return false;
+    const std::span<const std::uint8_t> prg(image.data() + kInesHeaderSize, static_cast<std::size_t>(worker_.prg_size));
+    const std::span<const std::uint8_t> chr(prg.data() + prg.size(), static_cast<std::size_t>(worker_.chr_size));
+    if (!all_blank(prg) && !all_blank(chr))
+        return false;
+    fail(tr("no cartridge, or a blank chip"));
+    log(tr("No file was written."));
+    return true;
+}
+
+// A chip smaller than what was read repeats in the data: the image keeps one
+// copy, and the second read goes at that size. Sizes the user chose stay when
+// asked to.
+bool JobRun::cut_to_chips(std::vector<std::uint8_t>& image)
+{
+    const int read_prg = worker_.prg_size;
+    const int read_chr = worker_.chr_size;
+    const std::span<const std::uint8_t> prg(image.data() + kInesHeaderSize, static_cast<std::size_t>(read_prg));
+    const std::span<const std::uint8_t> chr(prg.data() + prg.size(), static_cast<std::size_t>(read_chr));
+    const auto chip_prg = static_cast<int>(repeat_period(prg, kPrgUnit));
+    const auto chip_chr = static_cast<int>(repeat_period(chr, kChrUnit));
+    const JobSettings& chosen = request_.settings;
+    const bool measured = chosen.prg_size == kAutoSize || chosen.chr_size == kAutoSize;
+    const auto keep = [&](int chosen_size, int chip_size, const char* line) {
+        if (chosen_size == kAutoSize || chip_size == chosen_size)
+            return chip_size;
+        log(tr(line).arg(chip_size / kKiB));
+        if (!request_.keep_chosen_sizes)
+            return chip_size;
+        log(tr("The chosen size is kept, as asked."));
+        return chosen_size;
+    };
+    const int prg_size = keep(chosen.prg_size, chip_prg,
+                              QT_TRANSLATE_NOOP("FamicomThread", "PRG repeats every %1 KiB: the chip holds %1 KiB"));
+    const int chr_size = keep(chosen.chr_size, chip_chr,
+                              QT_TRANSLATE_NOOP("FamicomThread", "CHR repeats every %1 KiB: the chip holds %1 KiB"));
+    if (measured)
+        log(tr("Measured sizes: PRG %1 K, CHR %2 K.").arg(prg_size / kKiB).arg(chr_size / kKiB));
+    if (prg_size == read_prg && chr_size == read_chr)
+        return true;
+    std::vector<std::uint8_t> cut(image.begin(), image.begin() + kInesHeaderSize + prg_size);
+    cut.insert(cut.end(), chr.begin(), chr.begin() + chr_size);
+    image.swap(cut);
+    worker_.prg_size = prg_size;
+    worker_.chr_size = chr_size;
+    return true;
 }
 
 bool JobRun::read_ram()

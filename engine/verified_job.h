@@ -67,8 +67,11 @@ struct JobRequest {
     bool verify = true;
     // Write RAM: keep the cartridge's save beside the file before writing.
     bool backup = true;
-    // Dump and Read RAM accept a bus that reads nothing but 0xFF.
+    // Dump and Read RAM accept a bus that reads nothing but 0xFF (a dump:
+    // a PRG or CHR that reads one value, 0xFF or 0x00, throughout).
     bool allow_blank = false;
+    // Dump: chosen sizes stay even where the data repeats at a smaller size.
+    bool keep_chosen_sizes = false;
 };
 
 class VerifiedJob : public QObject {

@@ -111,42 +111,9 @@ function ppu_flash(d, size, unused)
     chr_flash(d, CHR_WINDOW, size);
 }
 
-// Size detection: bank n shows bank 0 again once n passes the chip's size
-// (the unwired address lines wrap). Two samples a bank, at its start and in
-// its middle, and the check of bank 2n-1 against bank n-1, keep a game whose
-// banks repeat some data from being cut short.
-const SAMPLE = 0x100;
-
-function same_samples(a, b)
-{
-    foreach (i, part in a) {
-        local other = b[i];
-        foreach (j, byte in part)
-            if (byte != other[j])
-                return false;
-    }
-    return true;
-}
-
-function count_banks(d, sample, max_banks)
-{
-    local first = sample(d, 0);
-    for (local n = 1; n < max_banks; n *= 2) {
-        if (same_samples(sample(d, n), first) && same_samples(sample(d, 2 * n - 1), sample(d, n - 1)))
-            return n;
-    }
-    return max_banks;
-}
-
-// A 16 KiB PRG shows the same bytes in both halves of the window.
-function prg_size(d)
-{
-    local halves = [[cpu_peek(d, PRG_WINDOW, SAMPLE), cpu_peek(d, PRG_WINDOW + 0x2000, SAMPLE)],
-                    [cpu_peek(d, PRG_UPPER_HALF, SAMPLE), cpu_peek(d, PRG_UPPER_HALF + 0x2000, SAMPLE)]];
-    return same_samples(halves[0], halves[1]) ? 0x4000 : 0x8000;
-}
-
+// NROM boards come with 8 KiB of CHR-ROM or of CHR-RAM; only RAM takes a
+// write, and a dump leaves RAM out.
 function chr_size(d)
 {
-    return board.chr_max;
+    return chr_is_ram(d, CHR_WINDOW) ? 0 : board.chr_max;
 }

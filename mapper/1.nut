@@ -143,53 +143,9 @@ function ram_dump(d, size, unused)
     set_registers(d, CHR_RAM_DISABLE, CHR_RAM_DISABLE, PRG_RAM_DISABLE);
 }
 
-// Size detection: bank n shows bank 0 again once n passes the chip's size
-// (the unwired address lines wrap). Two samples a bank, at its start and in
-// its middle, and the check of bank 2n-1 against bank n-1, keep a game whose
-// banks repeat some data from being cut short.
-const SAMPLE = 0x100;
-
-function same_samples(a, b)
-{
-    foreach (i, part in a) {
-        local other = b[i];
-        foreach (j, byte in part)
-            if (byte != other[j])
-                return false;
-    }
-    return true;
-}
-
-function count_banks(d, sample, max_banks)
-{
-    local first = sample(d, 0);
-    for (local n = 1; n < max_banks; n *= 2) {
-        if (same_samples(sample(d, n), first) && same_samples(sample(d, 2 * n - 1), sample(d, n - 1)))
-            return n;
-    }
-    return max_banks;
-}
-
-function prg_sample(d, bank)
-{
-    set_registers(d, bank < PRG_BANKS_PER_HALF ? 0 : CHR_PRG_UPPER_HALF, 0, (bank & PRG_BANK_MASK) | PRG_RAM_DISABLE);
-    return [cpu_peek(d, PRG_WINDOW, SAMPLE), cpu_peek(d, PRG_WINDOW + PRG_BANK_SIZE / 2, SAMPLE)];
-}
-
-function chr_sample(d, bank)
-{
-    set_registers(d, bank * 2, 0, PRG_RAM_DISABLE);
-    return [ppu_peek(d, CHR_WINDOW, SAMPLE), ppu_peek(d, CHR_WINDOW + CHR_BANK_SIZE / 2, SAMPLE)];
-}
-
-function prg_size(d)
-{
-    return count_banks(d, prg_sample, board.prg_max / PRG_BANK_SIZE) * PRG_BANK_SIZE;
-}
-
-// 8 KiB that repeats means CHR-RAM (SNROM, SUROM, ...), which a dump leaves out.
+// SxROM boards come with CHR-ROM or with CHR-RAM (SNROM, SUROM, ...); only RAM takes a
+// write, and a dump leaves RAM out.
 function chr_size(d)
 {
-    local size = count_banks(d, chr_sample, board.chr_max / CHR_BANK_SIZE) * CHR_BANK_SIZE;
-    return size <= CHR_BANK_SIZE ? 0 : size;
+    return chr_is_ram(d, CHR_WINDOW) ? 0 : board.chr_max;
 }

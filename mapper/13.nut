@@ -16,31 +16,3 @@ function cpu_dump(d, size, crc)
         throw tr("%1 holds at most %2 KiB of PRG", "CPROM", 32);
     cpu_read(d, size <= PRG_HALF ? PRG_UPPER_HALF : PRG_WINDOW, size);
 }
-
-// Size detection: a 16 KiB PRG shows the same bytes in both halves. Two
-// samples a half, at its start and in its middle.
-const SAMPLE = 0x100;
-
-function same_samples(a, b)
-{
-    foreach (i, part in a) {
-        local other = b[i];
-        foreach (j, byte in part)
-            if (byte != other[j])
-                return false;
-    }
-    return true;
-}
-
-function prg_size(d)
-{
-    local halves = [[cpu_peek(d, PRG_WINDOW, SAMPLE), cpu_peek(d, PRG_WINDOW + PRG_HALF / 2, SAMPLE)],
-                    [cpu_peek(d, PRG_UPPER_HALF, SAMPLE), cpu_peek(d, PRG_UPPER_HALF + PRG_HALF / 2, SAMPLE)]];
-    return same_samples(halves[0], halves[1]) ? PRG_HALF : board.prg_max;
-}
-
-// The 16 KiB of CHR-RAM are not part of a dump.
-function chr_size(d)
-{
-    return 0;
-}

@@ -25,7 +25,6 @@ const R7 = 7;
 
 const PRG_WINDOW = 0x8000;
 const PRG_STEP = 0x4000;
-const PRG_BANK = 0x2000;
 const CHR_WINDOW = 0x0000;
 const CHR_STEP = 0x1000;
 const CHR_BANK = 0x400;
@@ -76,54 +75,4 @@ function ppu_dump(d, size, crc)
         throw tr("%1 boards hold at most %2 KiB of CHR", "Namco 3453", 128);
     for (local at = 0; at < size; at += CHR_STEP)
         ppu_read(d, map_chr(d, at / CHR_BANK), CHR_STEP);
-}
-
-// Size detection: bank n shows bank 0 again once n passes the chip's size
-// (the unwired address lines wrap). Two samples a bank, at its start and in
-// its middle, and the check of bank 2n-1 against bank n-1, keep a game whose
-// banks repeat some data from being cut short.
-const SAMPLE = 0x100;
-
-function same_samples(a, b)
-{
-    foreach (i, part in a) {
-        local other = b[i];
-        foreach (j, byte in part)
-            if (byte != other[j])
-                return false;
-    }
-    return true;
-}
-
-function count_banks(d, sample, max_banks)
-{
-    local first = sample(d, 0);
-    for (local n = 1; n < max_banks; n *= 2) {
-        if (same_samples(sample(d, n), first) && same_samples(sample(d, 2 * n - 1), sample(d, n - 1)))
-            return n;
-    }
-    return max_banks;
-}
-
-function prg_sample(d, bank)
-{
-    set_bank(d, R6, bank);
-    return [cpu_peek(d, PRG_WINDOW, SAMPLE), cpu_peek(d, PRG_WINDOW + PRG_BANK / 2, SAMPLE)];
-}
-
-// Bank 1 KiB bank through the table map_chr uses for it.
-function chr_sample(d, bank)
-{
-    local at = map_chr(d, bank & ~1) + (bank & 1) * CHR_BANK;
-    return [ppu_peek(d, at, SAMPLE / 2), ppu_peek(d, at + CHR_BANK / 2, SAMPLE / 2)];
-}
-
-function prg_size(d)
-{
-    return count_banks(d, prg_sample, board.prg_max / PRG_BANK) * PRG_BANK;
-}
-
-function chr_size(d)
-{
-    return count_banks(d, chr_sample, board.chr_max / CHR_BANK) * CHR_BANK;
 }

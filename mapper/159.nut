@@ -23,7 +23,6 @@ const REG_EEPROM = 0x0D;
 const PRG_WINDOW = 0x8000;
 const PRG_BANK_SIZE = 0x4000;
 const CHR_WINDOW = 0x0000;
-const CHR_BANK_SIZE = 0x400;
 const CHR_STEP = 0x2000;
 
 const EEPROM_SIZE = 0x80;
@@ -31,8 +30,8 @@ const EEPROM_LSB_FIRST = true;
 const EEPROM_ADDRESS_IN_CONTROL = true;
 const EEPROM_NAME = "X24C01";
 
-// Size detection and wiring probes: samples at the start and in the middle
-// of a bank, past the first bytes that many banks share.
+// Wiring probes: samples at the start and in the middle of a bank, past
+// the first bytes that many banks share.
 const SAMPLE = 0x100;
 
 function same_samples(a, b)
@@ -44,16 +43,6 @@ function same_samples(a, b)
                 return false;
     }
     return true;
-}
-
-function count_banks(d, sample, max_banks)
-{
-    local first = sample(d, 0);
-    for (local n = 1; n < max_banks; n *= 2) {
-        if (same_samples(sample(d, n), first) && same_samples(sample(d, 2 * n - 1), sample(d, n - 1)))
-            return n;
-    }
-    return max_banks;
 }
 
 function prg_window_sample(d)
@@ -110,28 +99,6 @@ function ppu_dump(d, size, crc)
                      regs + 4, first + 4, regs + 5, first + 5, regs + 6, first + 6, regs + 7, first + 7);
         ppu_read(d, CHR_WINDOW, CHR_STEP);
     }
-}
-
-function prg_sample(d, bank)
-{
-    cpu_write(d, register_base(d) + REG_PRG, bank);
-    return prg_window_sample(d);
-}
-
-function chr_sample(d, bank)
-{
-    cpu_write(d, register_base(d), bank);
-    return [ppu_peek(d, CHR_WINDOW, SAMPLE), ppu_peek(d, CHR_WINDOW + CHR_BANK_SIZE / 2, SAMPLE)];
-}
-
-function prg_size(d)
-{
-    return count_banks(d, prg_sample, board.prg_max / PRG_BANK_SIZE) * PRG_BANK_SIZE;
-}
-
-function chr_size(d)
-{
-    return count_banks(d, chr_sample, board.chr_max / CHR_BANK_SIZE) * CHR_BANK_SIZE;
 }
 
 // The I2C lines. Levels queue up and go out in batches of eight writes; a

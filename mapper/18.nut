@@ -14,10 +14,8 @@ const RAM_CONTROL = 0x9002;
 const RAM_ON = 0x03;
 const RAM_OFF = 0x00;
 const PRG_WINDOW = 0x8000;
-const PRG_BANK = 0x2000;
 const PRG_STEP = 0x4000;
 const CHR_WINDOW = 0x0000;
-const CHR_BANK = 0x400;
 const CHR_STEP = 0x2000;
 const RAM_WINDOW = 0x6000;
 
@@ -28,11 +26,6 @@ const PRG_1 = 0x8002;
 function chr_register(i)
 {
     return 0xA000 + (i / 2) * 0x1000 + (i % 2) * 2;
-}
-
-function map_prg(d, register, bank)
-{
-    cpu_write(d, register, bank & 0x0F, register + 1, bank >> 4);
 }
 
 function cpu_dump(d, size, crc)
@@ -79,54 +72,4 @@ function ram_dump(d, size, unused)
     cpu_write(d, RAM_CONTROL, RAM_ON);
     ram_read_write(d, RAM_WINDOW, size);
     cpu_write(d, RAM_CONTROL, RAM_OFF);
-}
-
-// Size detection: bank n shows bank 0 again once n passes the chip's size
-// (the unwired address lines wrap). Two samples a bank, past its first bytes
-// and in its middle, and the check of bank 2n-1 against bank n-1, keep a game
-// whose banks repeat some data from being cut short.
-const SAMPLE = 0x100;
-
-function same_samples(a, b)
-{
-    foreach (i, part in a) {
-        local other = b[i];
-        foreach (j, byte in part)
-            if (byte != other[j])
-                return false;
-    }
-    return true;
-}
-
-function count_banks(d, sample, max_banks)
-{
-    local first = sample(d, 0);
-    for (local n = 1; n < max_banks; n *= 2) {
-        if (same_samples(sample(d, n), first) && same_samples(sample(d, 2 * n - 1), sample(d, n - 1)))
-            return n;
-    }
-    return max_banks;
-}
-
-function prg_sample(d, bank)
-{
-    map_prg(d, PRG_0, bank);
-    return [cpu_peek(d, PRG_WINDOW + SAMPLE, SAMPLE), cpu_peek(d, PRG_WINDOW + PRG_BANK / 2, SAMPLE)];
-}
-
-function chr_sample(d, bank)
-{
-    local r = chr_register(0);
-    cpu_write(d, r, bank & 0x0F, r + 1, bank >> 4);
-    return [ppu_peek(d, CHR_WINDOW, SAMPLE), ppu_peek(d, CHR_WINDOW + CHR_BANK / 2, SAMPLE)];
-}
-
-function prg_size(d)
-{
-    return count_banks(d, prg_sample, board.prg_max / PRG_BANK) * PRG_BANK;
-}
-
-function chr_size(d)
-{
-    return count_banks(d, chr_sample, board.chr_max / CHR_BANK) * CHR_BANK;
 }

@@ -124,19 +124,3 @@ function ppu_dump(d, size, crc)
     select_latch(d, chr_enable(d));
     ppu_read(d, CHR_WINDOW, size);
 }
-
-const SAMPLE = 0x100;
-
-function prg_size(d)
-{
-    local low = [cpu_peek(d, PRG_WINDOW, SAMPLE), cpu_peek(d, PRG_WINDOW + 0x2000, SAMPLE)];
-    local high = [cpu_peek(d, PRG_UPPER_HALF, SAMPLE), cpu_peek(d, PRG_UPPER_HALF + 0x2000, SAMPLE)];
-    return same_bytes(low[0], high[0]) && same_bytes(low[1], high[1]) ? 0x4000 : 0x8000;
-}
-
-// The chip is always 8 KiB; finding its enable value proves it is there.
-function chr_size(d)
-{
-    chr_enable(d);
-    return CHR_SIZE;
-}

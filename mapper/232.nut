@@ -82,37 +82,3 @@ function cpu_dump(d, size, crc)
         cpu_read(d, PRG_WINDOW, PRG_PAGE_SIZE);
     }
 }
-
-// Size detection: block n shows block 0 again once n passes the chip's size
-// (the unwired address lines wrap); the check of block 2n-1 against block n-1
-// keeps a game whose blocks repeat some data from being cut short.
-swapped_for_size <- false;
-
-function block_sample(d, block)
-{
-    cpu_write(d, REG_BLOCK, block_value(block, swapped_for_size));
-    cpu_write(d, REG_PAGE, 0);
-    return window_sample(d);
-}
-
-function count_banks(d, sample, max_banks)
-{
-    local first = sample(d, 0);
-    for (local n = 1; n < max_banks; n *= 2) {
-        if (same_samples(sample(d, n), first) && same_samples(sample(d, 2 * n - 1), sample(d, n - 1)))
-            return n;
-    }
-    return max_banks;
-}
-
-function prg_size(d)
-{
-    swapped_for_size = block_bits_swapped(d);
-    return count_banks(d, block_sample, board.prg_max / BLOCK_SIZE) * BLOCK_SIZE;
-}
-
-// Camerica boards carry CHR-RAM.
-function chr_size(d)
-{
-    return 0;
-}

@@ -18,7 +18,6 @@ const PRG_WINDOW = 0x8000;
 const PRG_BANK_SIZE = 0x4000;
 const CHR_WINDOW = 0x0000;
 const CHR_STEP = 0x2000;
-const CHR_BANK = 0x400;
 const RAM_WINDOW = 0x6000;
 
 function map_chr(d, first)
@@ -59,56 +58,4 @@ function ram_dump(d, size, unused)
     cpu_write(d, REG_CONTROL, CONTROL_RAM);
     ram_read_write(d, RAM_WINDOW, size);
     cpu_write(d, REG_CONTROL, CONTROL_DUMP);
-}
-
-// Size detection: bank n shows bank 0 again once n passes the chip's size
-// (the unwired address lines wrap). Two samples a bank, at its start and in
-// its middle, and the check of bank 2n-1 against bank n-1, keep a game whose
-// banks repeat some data from being cut short.
-const SAMPLE = 0x100;
-
-function same_samples(a, b)
-{
-    foreach (i, part in a) {
-        local other = b[i];
-        foreach (j, byte in part)
-            if (byte != other[j])
-                return false;
-    }
-    return true;
-}
-
-function count_banks(d, sample, max_banks)
-{
-    local first = sample(d, 0);
-    for (local n = 1; n < max_banks; n *= 2) {
-        if (same_samples(sample(d, n), first) && same_samples(sample(d, 2 * n - 1), sample(d, n - 1)))
-            return n;
-    }
-    return max_banks;
-}
-
-// A 16 KiB bank is two 8 KiB halves that often start alike (the chip's other
-// windows switch 8 KiB at a time), so the samples sit inside each half.
-function prg_sample(d, bank)
-{
-    cpu_write(d, REG_PRG_16K, bank);
-    return [cpu_peek(d, PRG_WINDOW + PRG_BANK_SIZE / 4, SAMPLE), cpu_peek(d, PRG_WINDOW + 3 * PRG_BANK_SIZE / 4, SAMPLE)];
-}
-
-function chr_sample(d, bank)
-{
-    cpu_write(d, REG_CONTROL, CONTROL_DUMP, CHR_REGISTERS[0], bank);
-    return [ppu_peek(d, CHR_WINDOW, SAMPLE / 2), ppu_peek(d, CHR_WINDOW + CHR_BANK / 2, SAMPLE / 2)];
-}
-
-function prg_size(d)
-{
-    cpu_write(d, REG_CONTROL, CONTROL_DUMP);
-    return count_banks(d, prg_sample, board.prg_max / PRG_BANK_SIZE) * PRG_BANK_SIZE;
-}
-
-function chr_size(d)
-{
-    return count_banks(d, chr_sample, board.chr_max / CHR_BANK) * CHR_BANK;
 }

@@ -51,9 +51,6 @@ const CHR_UNLOCK_2 = 0x16AA;
 const CHR_UNLOCK_BANK_1 = 0x15;
 const CHR_UNLOCK_BANK_2 = 0x0A;
 const CHR_FLASH_STEP = 0x1000;
-const CHR_BANK = 0x400;
-const CHR_SAMPLE_WINDOW = 0x1000;
-const CHR_RAM_SIZE = 0x2000;
 const PRG_POLL = 0xE000;
 
 // 16 KiB of PRG at $8000: the 8 KiB banks 2n and 2n + 1.
@@ -249,54 +246,9 @@ function ppu_flash(d, size, unused)
     }
 }
 
-// Size detection: bank n shows bank 0 again once n passes the chip's size
-// (the unwired address lines wrap). Two samples a bank, at its start and in
-// its middle, and the check of bank 2n-1 against bank n-1, keep a game whose
-// banks repeat some data from being cut short.
-const SAMPLE = 0x100;
-
-function same_samples(a, b)
-{
-    foreach (i, part in a) {
-        local other = b[i];
-        foreach (j, byte in part)
-            if (byte != other[j])
-                return false;
-    }
-    return true;
-}
-
-function count_banks(d, sample, max_banks)
-{
-    local first = sample(d, 0);
-    for (local n = 1; n < max_banks; n *= 2) {
-        if (same_samples(sample(d, n), first) && same_samples(sample(d, 2 * n - 1), sample(d, n - 1)))
-            return n;
-    }
-    return max_banks;
-}
-
-function prg_sample(d, bank)
-{
-    cpu_write(d, REG_BANK_SELECT, R6, REG_BANK_DATA, bank);
-    return [cpu_peek(d, PRG_WINDOW, SAMPLE), cpu_peek(d, PRG_WINDOW + PRG_BANK / 2, SAMPLE)];
-}
-
-function chr_sample(d, bank)
-{
-    cpu_write(d, REG_BANK_SELECT, R2, REG_BANK_DATA, bank);
-    return [ppu_peek(d, CHR_SAMPLE_WINDOW, SAMPLE / 2), ppu_peek(d, CHR_SAMPLE_WINDOW + CHR_BANK / 2, SAMPLE / 2)];
-}
-
-function prg_size(d)
-{
-    return count_banks(d, prg_sample, board.prg_max / PRG_BANK) * PRG_BANK;
-}
-
-// No MMC3 board has as little as 8 KiB of CHR-ROM: that much means CHR-RAM
-// (TGROM, TNROM), which a dump leaves out.
+// TxROM boards come with CHR-ROM or with CHR-RAM (TGROM, TNROM); only RAM takes a
+// write, and a dump leaves RAM out.
 function chr_size(d)
 {
-    local size = count_banks(d, chr_sample, board.chr_max / CHR_BANK) * CHR_BANK;
-    return size <= CHR_RAM_SIZE ? 0 : size;
+    return chr_is_ram(d, CHR_WINDOW) ? 0 : board.chr_max;
 }

@@ -22,7 +22,6 @@ const REG_PROTECT_1 = 0x5102;
 const REG_PROTECT_2 = 0x5103;
 const REG_RAM_PAGE = 0x5113;
 const REG_PRG_8000 = 0x5114;
-const REG_PRG_E000 = 0x5117;
 const REG_CHR_A_8K = 0x5127;
 const REG_CHR_B_8K = 0x512B;
 const REG_CHR_UPPER = 0x5130;
@@ -36,7 +35,6 @@ const PROTECT_2_OPEN = 1;
 const PRG_WINDOW = 0x8000;
 const PRG_BANK_SIZE = 0x2000;
 const PRG_SLOTS = 4;
-const PRG_LAST_SLOT = 0xE000;
 const CHR_WINDOW = 0x0000;
 const CHR_BANK_SIZE = 0x2000;
 const RAM_WINDOW = 0x6000;
@@ -92,53 +90,9 @@ function ram_dump(d, size, unused)
     cpu_write(d, REG_PROTECT_1, 0, REG_PROTECT_2, 0);
 }
 
-// Size detection: bank n shows bank 0 again once n passes the chip's size
-// (the unwired address lines wrap). Two samples a bank, at its start and in
-// its middle, and the check of bank 2n-1 against bank n-1, keep a game whose
-// banks repeat some data from being cut short.
-const SAMPLE = 0x100;
-
-function same_samples(a, b)
-{
-    foreach (i, part in a) {
-        local other = b[i];
-        foreach (j, byte in part)
-            if (byte != other[j])
-                return false;
-    }
-    return true;
-}
-
-function count_banks(d, sample, max_banks)
-{
-    local first = sample(d, 0);
-    for (local n = 1; n < max_banks; n *= 2) {
-        if (same_samples(sample(d, n), first) && same_samples(sample(d, 2 * n - 1), sample(d, n - 1)))
-            return n;
-    }
-    return max_banks;
-}
-
-function prg_sample(d, bank)
-{
-    cpu_write(d, REG_PRG_MODE, PRG_MODE_8K, REG_PRG_E000, ROM_BANK | bank);
-    return [cpu_peek(d, PRG_LAST_SLOT, SAMPLE), cpu_peek(d, PRG_LAST_SLOT + PRG_BANK_SIZE / 2, SAMPLE)];
-}
-
-function chr_sample(d, bank)
-{
-    select_chr(d, bank);
-    return [ppu_peek(d, CHR_WINDOW, SAMPLE), ppu_peek(d, CHR_WINDOW + CHR_BANK_SIZE / 2, SAMPLE)];
-}
-
-function prg_size(d)
-{
-    return count_banks(d, prg_sample, board.prg_max / PRG_BANK_SIZE) * PRG_BANK_SIZE;
-}
-
-// 8 KiB that repeats means CHR-RAM, which a dump leaves out.
+// ExROM boards come with CHR-ROM or with CHR-RAM; only RAM takes a
+// write, and a dump leaves RAM out.
 function chr_size(d)
 {
-    local size = count_banks(d, chr_sample, board.chr_max / CHR_BANK_SIZE) * CHR_BANK_SIZE;
-    return size <= CHR_BANK_SIZE ? 0 : size;
+    return chr_is_ram(d, CHR_WINDOW) ? 0 : board.chr_max;
 }

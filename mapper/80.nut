@@ -21,11 +21,8 @@ const RAM_LOCK = 0x00;
 const RAM_WINDOW = 0x7F00;
 const RAM_SIZE = 0x80;
 const PRG_WINDOW = 0x8000;
-const PRG_BANK = 0x2000;
 const PRG_STEP = 0x4000;
 const CHR_WINDOW = 0x0000;
-const CHR_1K_WINDOW = 0x1000;
-const CHR_BANK = 0x400;
 const CHR_STEP = 0x2000;
 
 function cpu_dump(d, size, crc)
@@ -58,53 +55,4 @@ function ram_dump(d, size, unused)
     cpu_write(d, REG_RAM_KEY, RAM_KEY);
     ram_read_write(d, RAM_WINDOW, size);
     cpu_write(d, REG_RAM_KEY, RAM_LOCK);
-}
-
-// Size detection: bank n shows bank 0 again once n passes the chip's size
-// (the unwired address lines wrap). Two samples a bank, past its first bytes
-// and in its middle, and the check of bank 2n-1 against bank n-1, keep a game
-// whose banks repeat some data from being cut short.
-const SAMPLE = 0x100;
-
-function same_samples(a, b)
-{
-    foreach (i, part in a) {
-        local other = b[i];
-        foreach (j, byte in part)
-            if (byte != other[j])
-                return false;
-    }
-    return true;
-}
-
-function count_banks(d, sample, max_banks)
-{
-    local first = sample(d, 0);
-    for (local n = 1; n < max_banks; n *= 2) {
-        if (same_samples(sample(d, n), first) && same_samples(sample(d, 2 * n - 1), sample(d, n - 1)))
-            return n;
-    }
-    return max_banks;
-}
-
-function prg_sample(d, bank)
-{
-    cpu_write(d, REG_PRG_8000, bank);
-    return [cpu_peek(d, PRG_WINDOW + SAMPLE, SAMPLE), cpu_peek(d, PRG_WINDOW + PRG_BANK / 2, SAMPLE)];
-}
-
-function chr_sample(d, bank)
-{
-    cpu_write(d, REG_CHR_1K_0, bank);
-    return [ppu_peek(d, CHR_1K_WINDOW, SAMPLE), ppu_peek(d, CHR_1K_WINDOW + CHR_BANK / 2, SAMPLE)];
-}
-
-function prg_size(d)
-{
-    return count_banks(d, prg_sample, board.prg_max / PRG_BANK) * PRG_BANK;
-}
-
-function chr_size(d)
-{
-    return count_banks(d, chr_sample, board.chr_max / CHR_BANK) * CHR_BANK;
 }

@@ -32,14 +32,10 @@ const PRG_WINDOW = 0x8000;
 const PRG_BANK = 0x2000;
 const PRG_STEP = 0x4000;
 const CHR_WINDOW = 0x0000;
-const CHR_1K_WINDOW = 0x1000;
-const CHR_BANK = 0x400;
 const CHR_STEP = 0x2000;
 
-// Size detection: bank n shows bank 0 again once n passes the chip's size
-// (the unwired address lines wrap). Two samples a bank, past its first bytes
-// and in its middle, and the check of bank 2n-1 against bank n-1, keep a game
-// whose banks repeat some data from being cut short.
+// Wiring probes: samples at the start and in the middle of a bank, past
+// the first bytes that many banks share.
 const SAMPLE = 0x100;
 
 function same_samples(a, b)
@@ -52,17 +48,6 @@ function same_samples(a, b)
     }
     return true;
 }
-
-function count_banks(d, sample, max_banks)
-{
-    local first = sample(d, 0);
-    for (local n = 1; n < max_banks; n *= 2) {
-        if (same_samples(sample(d, n), first) && same_samples(sample(d, 2 * n - 1), sample(d, n - 1)))
-            return n;
-    }
-    return max_banks;
-}
-
 
 function prg_window(d)
 {
@@ -89,11 +74,6 @@ function prg_unit(d)
         }
     }
     throw tr("the X1-017's PRG bank does not move: is this mapper 82?");
-}
-
-function map_prg(d, register, bank)
-{
-    cpu_write(d, register, bank * prg_unit(d));
 }
 
 function cpu_dump(d, size, crc)
@@ -128,26 +108,4 @@ function ram_dump(d, size, unused)
     cpu_write(d, REG_KEY_1, KEY_1, REG_KEY_2, KEY_2, REG_KEY_3, KEY_3);
     ram_read_write(d, RAM_WINDOW, size);
     cpu_write(d, REG_KEY_1, 0, REG_KEY_2, 0, REG_KEY_3, 0);
-}
-
-function prg_sample(d, bank)
-{
-    map_prg(d, REG_PRG_8000, bank);
-    return prg_window(d);
-}
-
-function chr_sample(d, bank)
-{
-    cpu_write(d, REG_CHR_MODE, 0, REG_CHR_1K_0, bank);
-    return [ppu_peek(d, CHR_1K_WINDOW, SAMPLE), ppu_peek(d, CHR_1K_WINDOW + CHR_BANK / 2, SAMPLE)];
-}
-
-function prg_size(d)
-{
-    return count_banks(d, prg_sample, board.prg_max / PRG_BANK) * PRG_BANK;
-}
-
-function chr_size(d)
-{
-    return count_banks(d, chr_sample, board.chr_max / CHR_BANK) * CHR_BANK;
 }

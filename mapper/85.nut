@@ -20,11 +20,8 @@ CHR_REGISTERS <- [0xA000, 0xA018, 0xB000, 0xB018, 0xC000, 0xC018, 0xD000, 0xD018
 
 const PRG_WINDOW = 0x8000;
 const PRG_STEP = 0x4000;
-const PRG_BANK = 0x2000;
 const CHR_WINDOW = 0x0000;
 const CHR_STEP = 0x2000;
-const CHR_BANK = 0x400;
-const CHR_RAM_SIZE = 0x2000;
 const RAM_WINDOW = 0x6000;
 
 function map_chr(d, first)
@@ -65,54 +62,9 @@ function ram_dump(d, size, unused)
     cpu_write(d, REG_CONTROL, CONTROL_DUMP);
 }
 
-// Size detection: bank n shows bank 0 again once n passes the chip's size
-// (the unwired address lines wrap). Two samples a bank, at its start and in
-// its middle, and the check of bank 2n-1 against bank n-1, keep a game whose
-// banks repeat some data from being cut short.
-const SAMPLE = 0x100;
-
-function same_samples(a, b)
-{
-    foreach (i, part in a) {
-        local other = b[i];
-        foreach (j, byte in part)
-            if (byte != other[j])
-                return false;
-    }
-    return true;
-}
-
-function count_banks(d, sample, max_banks)
-{
-    local first = sample(d, 0);
-    for (local n = 1; n < max_banks; n *= 2) {
-        if (same_samples(sample(d, n), first) && same_samples(sample(d, 2 * n - 1), sample(d, n - 1)))
-            return n;
-    }
-    return max_banks;
-}
-
-function prg_sample(d, bank)
-{
-    cpu_write(d, REG_PRG_1, bank);
-    return [cpu_peek(d, PRG_WINDOW + PRG_BANK, SAMPLE), cpu_peek(d, PRG_WINDOW + PRG_BANK + PRG_BANK / 2, SAMPLE)];
-}
-
-function chr_sample(d, bank)
-{
-    cpu_write(d, CHR_REGISTERS[1], bank);
-    return [ppu_peek(d, CHR_BANK, SAMPLE / 2), ppu_peek(d, CHR_BANK + CHR_BANK / 2, SAMPLE / 2)];
-}
-
-function prg_size(d)
-{
-    return count_banks(d, prg_sample, board.prg_max / PRG_BANK) * PRG_BANK;
-}
-
-// No VRC7 board has as little as 8 KiB of CHR-ROM: that much means the
-// CHR-RAM of Lagrange Point, which a dump leaves out.
+// VRC7 boards come with CHR-ROM or with CHR-RAM; only RAM takes a
+// write, and a dump leaves RAM out.
 function chr_size(d)
 {
-    local size = count_banks(d, chr_sample, board.chr_max / CHR_BANK) * CHR_BANK;
-    return size <= CHR_RAM_SIZE ? 0 : size;
+    return chr_is_ram(d, CHR_WINDOW) ? 0 : board.chr_max;
 }

@@ -22,6 +22,9 @@ constexpr int kConfigureValues = 4;
 constexpr int kMaxPairs = 8;
 constexpr SQInteger kRewindStackSize = 3;
 constexpr std::uint32_t kMaxPeek = 0x8000;
+constexpr SQInteger kRamTestStackSize = 3;
+// One write batch holds 8 pairs, so the test bytes go in one batch each way.
+constexpr std::uint32_t kRamTestBytes = kMaxPairs;
 
 constexpr std::uint32_t kBusMask = 0xFFFF;
 constexpr std::uint32_t kPpuMask = 0x3FFF;
@@ -299,6 +302,59 @@ SQInteger native_cpu_write(HSQUIRRELVM vm)
 SQInteger native_ppu_write(HSQUIRRELVM vm)
 {
     return write_pairs(vm, &DeviceOps::dev_ppu_write);
+}
+
+namespace {
+
+bool ppu_bytes(HSQUIRRELVM vm, std::uint32_t address, std::uint8_t* bytes)
+{
+    if (device_ops.dev_ppu_read(static_cast<std::int32_t>(address), bytes, kRamTestBytes) >= kRamTestBytes)
+        return true;
+    note_device_failure(vm);
+    sq_throwerror(vm, _SC("the device did not answer a read"));
+    return false;
+}
+
+bool ppu_store(HSQUIRRELVM vm, std::uint32_t address, const std::uint8_t* bytes)
+{
+    std::int32_t addresses[kRamTestBytes];
+    std::int32_t values[kRamTestBytes];
+    for (std::uint32_t i = 0; i < kRamTestBytes; ++i) {
+        addresses[i] = static_cast<std::int32_t>(address + i);
+        values[i] = bytes[i];
+    }
+    if (device_ops.dev_ppu_write(addresses, values, kRamTestBytes) != 0)
+        return true;
+    note_device_failure(vm);
+    sq_throwerror(vm, _SC("the device did not answer a write"));
+    return false;
+}
+
+}  // namespace
+
+SQInteger native_chr_is_ram(HSQUIRRELVM vm)
+{
+    std::int32_t requested = 0;
+    if (cancel_requested(vm) || !has_arguments(vm, kRamTestStackSize) || !read_integer(vm, kFirstArgument, &requested))
+        return SQ_ERROR;
+    if (fetch_d(vm) == nullptr)
+        return SQ_ERROR;
+    const std::uint32_t address = static_cast<std::uint32_t>(requested) & kPpuMask;
+    std::uint8_t before[kRamTestBytes];
+    std::uint8_t pattern[kRamTestBytes];
+    std::uint8_t after[kRamTestBytes];
+    if (!ppu_bytes(vm, address, before))
+        return SQ_ERROR;
+    // The complement differs from every byte there, whatever the memory holds.
+    std::transform(before, before + kRamTestBytes, pattern, [](std::uint8_t byte) { return byte ^ 0xFF; });
+    if (!ppu_store(vm, address, pattern) || !ppu_bytes(vm, address, after) || !ppu_store(vm, address, before))
+        return SQ_ERROR;
+    const auto took = std::mismatch(after, after + kRamTestBytes, pattern).first == after + kRamTestBytes;
+    const auto kept = std::mismatch(after, after + kRamTestBytes, before).first == after + kRamTestBytes;
+    if (!took && !kept)
+        return sq_throwerror(vm, _SC("the CHR memory took part of a test write: check the cartridge's contacts"));
+    sq_pushbool(vm, took ? SQTrue : SQFalse);
+    return 1;
 }
 
 SQInteger native_cpu_write_flash(HSQUIRRELVM vm)

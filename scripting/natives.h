@@ -32,6 +32,12 @@ SQInteger native_chr_rewind(HSQUIRRELVM vm);
 SQInteger native_ram_store(HSQUIRRELVM vm);
 SQInteger native_ram_fetch(HSQUIRRELVM vm);
 
+// chr_is_ram (d, ppu_address): true when the CHR memory there takes a write.
+// Each of a few bytes is overwritten with its complement, read back and
+// restored; bytes that disagree (some took the write, some did not) raise an
+// error, as an unsteady contact does.
+SQInteger native_chr_is_ram(HSQUIRRELVM vm);
+
 SQInteger native_cpu_write(HSQUIRRELVM vm);
 SQInteger native_ppu_write(HSQUIRRELVM vm);
 SQInteger native_cpu_write_flash(HSQUIRRELVM vm);

@@ -5,18 +5,31 @@
 #include <sqstdio.h>
 
 #include "engine/famicom_thread.h"
+#include "engine/rom_files.h"
 #include "scripting/natives.h"
 #include "scripting/script_host.h"
 
 namespace ziriri {
 namespace {
 
-// The integer the global function name returns when called with d; -1 when
-// it is missing, raises or returns something else.
+constexpr SQInteger kNoSize = -1;
+
+bool has_function(HSQUIRRELVM vm, const SQChar* name)
+{
+    const SQInteger top = sq_gettop(vm);
+    sq_pushroottable(vm);
+    sq_pushstring(vm, name, -1);
+    const bool found = SQ_SUCCEEDED(sq_get(vm, -2)) && sq_gettype(vm, -1) == OT_CLOSURE;
+    sq_settop(vm, top);
+    return found;
+}
+
+// The integer the global function name returns when called with d; kNoSize
+// when it raises or returns something else.
 SQInteger call_for_size(HSQUIRRELVM vm, const SQChar* name, FamicomThread* worker)
 {
     const SQInteger top = sq_gettop(vm);
-    SQInteger size = -1;
+    SQInteger size = kNoSize;
     sq_pushroottable(vm);
     sq_pushstring(vm, name, -1);
     if (SQ_SUCCEEDED(sq_get(vm, -2))) {
@@ -31,23 +44,23 @@ SQInteger call_for_size(HSQUIRRELVM vm, const SQChar* name, FamicomThread* worke
 
 }  // namespace
 
-MeasuredSizes measure_sizes(FamicomThread* worker)
+ChrKind measure_chr_kind(FamicomThread* worker, int chr_max)
 {
     HSQUIRRELVM vm = create_script_vm(worker);
     register_native(vm, _SC("cpu_peek"), native_cpu_peek);
     register_native(vm, _SC("ppu_peek"), native_ppu_peek);
     register_native(vm, _SC("cpu_write"), native_cpu_write);
-    MeasuredSizes sizes;
+    register_native(vm, _SC("ppu_write"), native_ppu_write);
+    register_native(vm, _SC("chr_is_ram"), native_chr_is_ram);
+    ChrKind kind;
     const QByteArray path = QFile::encodeName(worker->script_path);
     if (SQ_SUCCEEDED(sqstd_dofile(vm, path.constData(), SQFalse, SQTrue))) {
-        const SQInteger prg = call_for_size(vm, _SC("prg_size"), worker);
-        const SQInteger chr = prg > 0 ? call_for_size(vm, _SC("chr_size"), worker) : -1;
-        sizes.ok = prg > 0 && chr >= 0 && !worker->device_fault;
-        sizes.prg_size = static_cast<int>(prg);
-        sizes.chr_size = static_cast<int>(chr);
+        const SQInteger size = has_function(vm, _SC("chr_size")) ? call_for_size(vm, _SC("chr_size"), worker) : chr_max;
+        kind.ok = size >= 0 && size <= chr_max && size % kChrUnit == 0 && !worker->device_fault;
+        kind.chr_size = static_cast<int>(size);
     }
     release_script_vm(vm);
-    return sizes;
+    return kind;
 }
 
 }  // namespace ziriri

@@ -1,20 +1,22 @@
-// Measures a cartridge's PRG and CHR sizes with its mapper script, before a
-// dump whose sizes the user left to the driver.
+// Asks a cartridge's mapper script whether its CHR is ROM or RAM, before a
+// dump whose CHR size the user left to the driver.
 #pragma once
 
 namespace ziriri {
 
 class FamicomThread;
 
-struct MeasuredSizes {
+struct ChrKind {
     bool ok = false;
-    int prg_size = 0;
-    int chr_size = 0;  // 0: the board has CHR-RAM, which a dump leaves out
+    // The CHR-ROM to read, normally the board's largest; 0: CHR-RAM, which a
+    // dump leaves out.
+    int chr_size = 0;
 };
 
-// Runs the script's prg_size(d) and chr_size(d) against the device, which must
-// be initialised. Not ok when the script lacks them, raises, or the device
-// failed a request.
-MeasuredSizes measure_sizes(FamicomThread* worker);
+// Runs the script's chr_size(d) against the device, which must be
+// initialised; a script without one reads chr_max of CHR-ROM. Not ok when the
+// script raises, returns a size the board cannot have, or the device failed a
+// request.
+ChrKind measure_chr_kind(FamicomThread* worker, int chr_max);
 
 }  // namespace ziriri

@@ -101,6 +101,14 @@
         <translation>无电池</translation>
     </message>
     <message>
+        <source>The header&apos;s mirroring is a guess (horizontal): the device cannot sense it. A board whose mapper sets the mirroring needs nothing; for another, set the mirroring (settings panel, or --mirroring vertical) and dump again.</source>
+        <translation>文件头中的镜像方式是推测的（水平）：设备无法检测镜像方式。由 Mapper 设置镜像方式的基板无需处理；其他基板请设置镜像方式（设置面板，或 --mirroring vertical）后重新转储。</translation>
+    </message>
+    <message>
+        <source>The header&apos;s battery bit is a guess (none): the device cannot sense a battery. For a cartridge that keeps saves, choose its save memory size (settings panel, or --ram) and dump again.</source>
+        <translation>文件头中的电池位是推测的（无）：设备无法检测电池。对于保存存档的卡带，请选择其存档内存大小（设置面板，或 --ram）后重新转储。</translation>
+    </message>
+    <message>
         <source>The cartridge list knows this dump: board %1, mapper %2, %3, %4; the header says so.</source>
         <translation>卡带列表中有此数据：电路板 %1，Mapper %2，%3，%4；文件头已按此写入。</translation>
     </message>

@@ -101,6 +101,14 @@
         <translation>バッテリーなし</translation>
     </message>
     <message>
+        <source>The header&apos;s mirroring is a guess (horizontal): the device cannot sense it. A board whose mapper sets the mirroring needs nothing; for another, set the mirroring (settings panel, or --mirroring vertical) and dump again.</source>
+        <translation>ヘッダーのミラーリングは推測です（水平）: 本機はミラーリングを検出できません。マッパーがミラーリングを設定するボードでは何もする必要はありません。それ以外のボードでは、ミラーリングを設定して（設定パネル、または --mirroring vertical）ダンプし直してください。</translation>
+    </message>
+    <message>
+        <source>The header&apos;s battery bit is a guess (none): the device cannot sense a battery. For a cartridge that keeps saves, choose its save memory size (settings panel, or --ram) and dump again.</source>
+        <translation>ヘッダーのバッテリービットは推測です（なし）: 本機はバッテリーを検出できません。セーブを保持するカートリッジでは、セーブメモリのサイズを選んで（設定パネル、または --ram）ダンプし直してください。</translation>
+    </message>
+    <message>
         <source>The cartridge list knows this dump: board %1, mapper %2, %3, %4; the header says so.</source>
         <translation>このダンプはカートリッジ一覧にあります: ボード %1、マッパー %2、%3、%4。ヘッダにもそのとおり記録しました。</translation>
     </message>

@@ -210,6 +210,10 @@ Exit codes: 0 success, 1 operation failure, 2 usage error.</source>
         <translation>dump、read-ram：接受只读出 0xFF 的卡带（有意为之的空白芯片）。</translation>
     </message>
     <message>
+        <source>dump: keep the PRG and CHR sizes given even where the data repeats at a smaller size (by default the file gets the chip&apos;s size).</source>
+        <translation>dump：即使数据以更小的容量重复，也保留所给的 PRG 和 CHR 容量（默认情况下文件采用芯片的容量）。</translation>
+    </message>
+    <message>
         <source>Also print the details the log leaves out: a mapper script's call stack and the lines of the second read.</source>
         <translation>同时输出日志中省略的详细信息：Mapper 脚本的调用栈和第二次读取的输出行。</translation>
     </message>

@@ -210,6 +210,10 @@ Exit codes: 0 success, 1 operation failure, 2 usage error.</source>
         <translation>dump、read-ram: 0xFF しか読めないカートリッジ（意図して空にしたチップ）も受け入れます。</translation>
     </message>
     <message>
+        <source>dump: keep the PRG and CHR sizes given even where the data repeats at a smaller size (by default the file gets the chip&apos;s size).</source>
+        <translation>dump: データがより小さいサイズで繰り返していても、指定した PRG と CHR のサイズのままにします（既定ではファイルはチップのサイズになります）。</translation>
+    </message>
+    <message>
         <source>Also print the details the log leaves out: a mapper script's call stack and the lines of the second read.</source>
         <translation>ログに出さない詳細も表示します: マッパースクリプトのコールスタックと 2 回目の読み出しの行。</translation>
     </message>

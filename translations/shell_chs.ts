@@ -292,6 +292,14 @@ Do you want to replace it?</source>
         <translation>转储使用扩展文件头，其中还记录子 Mapper 和存档大小。</translation>
     </message>
     <message>
+        <source>Keep the chosen PRG and CHR sizes</source>
+        <translation>保留所选的 PRG 和 CHR 容量</translation>
+    </message>
+    <message>
+        <source>Without this, data that repeats at a smaller size is cut to the chip&apos;s size.</source>
+        <translation>未勾选时，以更小容量重复的数据会被截为芯片的容量。</translation>
+    </message>
+    <message>
         <source>Dump twice and compare</source>
         <translation>转储两次并比较</translation>
     </message>

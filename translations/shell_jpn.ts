@@ -292,6 +292,14 @@ Do you want to replace it?</source>
         <translation>ダンプに拡張ヘッダーを付けます。サブマッパーとセーブサイズも記録されます。</translation>
     </message>
     <message>
+        <source>Keep the chosen PRG and CHR sizes</source>
+        <translation>選んだ PRG と CHR のサイズのままにする</translation>
+    </message>
+    <message>
+        <source>Without this, data that repeats at a smaller size is cut to the chip&apos;s size.</source>
+        <translation>オフのときは、より小さいサイズで繰り返すデータをチップのサイズに切り詰めます。</translation>
+    </message>
+    <message>
         <source>Dump twice and compare</source>
         <translation>2 回ダンプして比較</translation>
     </message>

@@ -196,6 +196,22 @@
         <translation>测得容量：PRG %1 K，CHR %2 K。</translation>
     </message>
     <message>
+        <source>The cartridge&apos;s CHR memory takes writes: it is CHR-RAM, which a dump leaves out. Choose CHR none (or auto) and dump again.</source>
+        <translation>卡带的 CHR 存储器可以写入：它是 CHR-RAM，转储不包含它。请将 CHR 设为 NONE（或 AUTO）后重新转储。</translation>
+    </message>
+    <message>
+        <source>PRG repeats every %1 KiB: the chip holds %1 KiB</source>
+        <translation>PRG 每 %1 KiB 重复一次：芯片容量为 %1 KiB</translation>
+    </message>
+    <message>
+        <source>CHR repeats every %1 KiB: the chip holds %1 KiB</source>
+        <translation>CHR 每 %1 KiB 重复一次：芯片容量为 %1 KiB</translation>
+    </message>
+    <message>
+        <source>The chosen size is kept, as asked.</source>
+        <translation>已按要求保留所选容量。</translation>
+    </message>
+    <message>
         <source>%1 is not a regular file.</source>
         <translation>%1 不是普通文件。</translation>
     </message>

@@ -196,6 +196,22 @@
         <translation>測定したサイズ: PRG %1 K、CHR %2 K。</translation>
     </message>
     <message>
+        <source>The cartridge&apos;s CHR memory takes writes: it is CHR-RAM, which a dump leaves out. Choose CHR none (or auto) and dump again.</source>
+        <translation>カートリッジの CHR メモリに書き込めます: これは CHR-RAM で、ダンプには含めません。CHR を NONE（または AUTO）にしてダンプし直してください。</translation>
+    </message>
+    <message>
+        <source>PRG repeats every %1 KiB: the chip holds %1 KiB</source>
+        <translation>PRG は %1 KiB ごとに繰り返しています: チップの容量は %1 KiB です</translation>
+    </message>
+    <message>
+        <source>CHR repeats every %1 KiB: the chip holds %1 KiB</source>
+        <translation>CHR は %1 KiB ごとに繰り返しています: チップの容量は %1 KiB です</translation>
+    </message>
+    <message>
+        <source>The chosen size is kept, as asked.</source>
+        <translation>指定どおり、選んだサイズのままにします。</translation>
+    </message>
+    <message>
         <source>%1 is not a regular file.</source>
         <translation>%1 は通常のファイルではありません。</translation>
     </message>

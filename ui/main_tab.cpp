@@ -503,6 +503,7 @@ bool MainTab::prepare_job(const QString& filePath)
     job_settings.ram_size = settings->getRamSize();
     job_settings.prg_crc = static_cast<std::uint32_t>(settings->getPrgCRC());
     job_settings.nes2 = settings->getNes2();
+    next.keep_chosen_sizes = settings->getKeepSizes();
     request = next;
     return true;
 }

@@ -78,6 +78,9 @@ Settings::Settings(QWidget* parent)
     nes2Check = new QCheckBox(QCoreApplication::translate("Settings", "Write a NES 2.0 header"), this);
     nes2Check->setToolTip(QCoreApplication::translate(
         "Settings", "Dumps get the extended header, which also records submapper and save sizes."));
+    keepSizesCheck = new QCheckBox(QCoreApplication::translate("Settings", "Keep the chosen PRG and CHR sizes"), this);
+    keepSizesCheck->setToolTip(QCoreApplication::translate(
+        "Settings", "Without this, data that repeats at a smaller size is cut to the chip's size."));
 
     labelLayout->addWidget(mmcTypeLabel);
     labelLayout->addWidget(mirTypeLabel);
@@ -92,6 +95,7 @@ Settings::Settings(QWidget* parent)
     checkLayout->addWidget(oldAdapterCheck);
     checkLayout->addWidget(readTwiceCheck);
     checkLayout->addWidget(nes2Check);
+    checkLayout->addWidget(keepSizesCheck);
     fieldsLayout->addLayout(labelLayout);
     fieldsLayout->addLayout(selectorLayout);
     panelLayout->addLayout(fieldsLayout);
@@ -252,6 +256,11 @@ int Settings::getPrgCRC() const
 bool Settings::getNes2() const
 {
     return nes2Check->isChecked();
+}
+
+bool Settings::getKeepSizes() const
+{
+    return keepSizesCheck->isChecked();
 }
 
 bool Settings::getReadTwice() const

@@ -39,6 +39,8 @@ public:
     bool hasScript(int mapper) const;
     // Dumps get a NES 2.0 header instead of the plain iNES one.
     bool getNes2() const;
+    // Chosen sizes stay even where the dumped data repeats at a smaller size.
+    bool getKeepSizes() const;
     // Dumps read the cartridge twice and compare; on unless the user clears it.
     bool getReadTwice() const;
 
@@ -65,6 +67,7 @@ protected:
     QComboBox* ramSizeBox;
     QCheckBox* oldAdapterCheck;
     QCheckBox* nes2Check;
+    QCheckBox* keepSizesCheck;
     QCheckBox* readTwiceCheck;
     QLabel* mmcTypeLabel;
     QLabel* mirTypeLabel;

@@ -1,10 +1,15 @@
 // A whole Dump run (worker, interpreter, shipped MMC3 script, device link,
-// result file) against the emulator, beside what it stands on: the same
+// result file) of the board's largest chips against the emulator, beside
+// what it stands on: the same
 // window reads made raw with O_DIRECT; the device's own time, those reads with
 // the bank-switch command batches the board needs, made with bare system
 // calls; the same traffic through the device link; the end-of-run checks and
 // the durable write of the result file. The ratios are taken from runs made in
 // turns, so that a slow spell of the shared machine weighs on both sides.
+// Also the cost of sizes left to the driver (the CHR write test, the reads
+// up to the board's largest chips and the cut) against sizes given, for a
+// cartridge whose chips are the board's largest and for one with smaller chips.
+// --brief runs every benchmark a few turns only (the test suite's run).
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
@@ -19,6 +24,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <random>
 #include <vector>
@@ -29,12 +35,18 @@
 #include "engine/dump_verification.h"
 #include "engine/famicom_thread.h"
 #include "engine/rom_files.h"
+#include "engine/setting_items.h"
+#include "engine/verified_job.h"
 #include "tests/support/devsim_mount.h"
 
 namespace {
 
-constexpr int kPrgSize = 2 * 1024 * 1024;
-constexpr int kChrSize = 1024 * 1024;
+// The MMC3 board's largest chips.
+constexpr int kPrgSize = 512 * 1024;
+constexpr int kChrSize = 256 * 1024;
+// A cartridge with chips smaller than the board's largest.
+constexpr int kSmallPrgSize = 128 * 1024;
+constexpr int kSmallChrSize = 128 * 1024;
 constexpr int kPrgStep = 0x4000;
 constexpr int kChrStep = 0x2000;
 constexpr std::uint32_t kPrgWindow = 0x8000;
@@ -44,15 +56,27 @@ constexpr std::size_t kAlignment = 4096;
 struct Bench {
     QTemporaryDir dir;
     std::unique_ptr<ziriri::testing::DevsimMount> mount;
+    std::unique_ptr<ziriri::testing::DevsimMount> small_mount;
 };
 
 Bench* bench = nullptr;
+// Set by any benchmark that could not run: the program then fails, so a
+// broken benchmark is seen, not skipped.
+bool any_failed = false;
+// The test suite's "skipped": this machine cannot mount the emulator.
+constexpr int kNoEmulator = 77;
 
-void write_image(const QString& path)
+void skip_with_error(benchmark::State& state, const char* why)
 {
-    std::vector<char> image(16 + kPrgSize + kChrSize);
-    const char header[] = {'N', 'E', 'S', 0x1A, static_cast<char>(kPrgSize / 16384 % 256),
-                           static_cast<char>(kChrSize / 8192), 0x40, 0x00};
+    any_failed = true;
+    state.SkipWithError(why);
+}
+
+void write_image(const QString& path, int prg_size, int chr_size)
+{
+    std::vector<char> image(16 + prg_size + chr_size);
+    const char header[] = {'N', 'E', 'S', 0x1A, static_cast<char>(prg_size / 16384 % 256),
+                           static_cast<char>(chr_size / 8192), 0x40, 0x00};
     std::copy(std::begin(header), std::end(header), image.begin());
     std::mt19937 generator(7);
     for (std::size_t i = 16; i < image.size(); ++i)
@@ -64,16 +88,20 @@ void write_image(const QString& path)
 
 bool set_up(std::string* why)
 {
-    if (!ziriri::testing::fuse_available(why))
-        return false;
     bench = new Bench;
     const QString image = bench->dir.filePath("big-mmc3.nes");
-    write_image(image);
+    write_image(image, kPrgSize, kChrSize);
     bench->mount = std::make_unique<ziriri::testing::DevsimMount>(
         ziriri::testing::DevsimOptions{image.toStdString(), {}, {}, false});
-    if (!bench->mount->ok()) {
-        *why = bench->mount->error();
-        return false;
+    const QString small = bench->dir.filePath("small-mmc3.nes");
+    write_image(small, kSmallPrgSize, kSmallChrSize);
+    bench->small_mount = std::make_unique<ziriri::testing::DevsimMount>(
+        ziriri::testing::DevsimOptions{small.toStdString(), {}, {}, false});
+    for (const auto* mount : {bench->mount.get(), bench->small_mount.get()}) {
+        if (!mount->ok()) {
+            *why = mount->error();
+            return false;
+        }
     }
     ziriri::set_device_override(bench->mount->path());
     if (ziriri::find_device() == 0) {
@@ -110,6 +138,41 @@ public:
 private:
     ziriri::FamicomThread worker_;
     int verdict_ = -1;
+};
+
+// A dump as the window and the command line run it (one read, the sizes given
+// or left to the driver), on the cartridge with the board's largest chips or
+// on the one with smaller chips.
+enum class Chips { Largest, Smaller };
+
+template <Chips chips, bool measured>
+class JobDump {
+public:
+    JobDump()
+    {
+        request_.operation = ziriri::DumpRom;
+        request_.verify = false;
+        request_.script_path = QCoreApplication::applicationDirPath() + "/mapper/4.nut";
+        request_.file_path = bench->dir.filePath("job-dump.nes");
+        ziriri::JobSettings& settings = request_.settings;
+        settings.mapper = 4;
+        settings.mirroring = 3;
+        settings.prg_size = measured ? ziriri::kAutoSize : (chips == Chips::Largest ? kPrgSize : kSmallPrgSize);
+        settings.chr_size = measured ? ziriri::kAutoSize : (chips == Chips::Largest ? kChrSize : kSmallChrSize);
+    }
+
+    bool run()
+    {
+        const auto& mount = chips == Chips::Largest ? bench->mount : bench->small_mount;
+        ziriri::set_device_override(mount->path());
+        const bool ok = job_.execute(request_);
+        ziriri::set_device_override(bench->mount->path());
+        return ok;
+    }
+
+private:
+    ziriri::VerifiedJob job_;
+    ziriri::JobRequest request_;
 };
 
 struct Free {
@@ -285,7 +348,7 @@ void BM_Alone(benchmark::State& state)
     Dump dump;
     for (auto _ : state) {
         if (!dump.run()) {
-            state.SkipWithError("a dump failed");
+            skip_with_error(state, "a dump failed");
             break;
         }
     }
@@ -320,7 +383,7 @@ void BM_Ratio(benchmark::State& state)
             measured_ms = timed(measured, measured_total);
         }
         if (measured_ms < 0 || baseline_ms < 0) {
-            state.SkipWithError("a dump failed");
+            skip_with_error(state, "a dump failed");
             return;
         }
         ratios.push_back(measured_ms / baseline_ms);
@@ -340,7 +403,7 @@ void BM_ResultFileWrite(benchmark::State& state)
     for (auto _ : state) {
         if (ziriri::file_write_new(path, image.data(), static_cast<std::uint32_t>(image.size())) !=
             static_cast<int>(image.size())) {
-            state.SkipWithError("the file was not written");
+            skip_with_error(state, "the file was not written");
             break;
         }
     }
@@ -362,34 +425,53 @@ void BM_DumpChecks(benchmark::State& state)
     state.SetBytesProcessed(state.iterations() * (kPrgSize + kChrSize));
 }
 
+// Every benchmark, with turns for the ratios: 21 for figures, 3 for --brief.
+void register_benchmarks(int turns)
+{
+    const auto alone = [](const char* name, auto function) {
+        benchmark::RegisterBenchmark(name, function)->Unit(benchmark::kMillisecond)->UseRealTime();
+    };
+    const auto ratio = [turns](const char* name, auto function) {
+        benchmark::RegisterBenchmark(name, function)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(turns);
+    };
+    alone("BM_Alone<RawWindowReads>", BM_Alone<RawWindowReads>);
+    alone("BM_Alone<RawDeviceDump>", BM_Alone<RawDeviceDump>);
+    alone("BM_Alone<DeviceLinkDump>", BM_Alone<DeviceLinkDump>);
+    alone("BM_Alone<WorkerDump>", BM_Alone<WorkerDump>);
+    // The driver over the device's own time, the device link alone over it, and
+    // how far the bank switches alone put the device's time above the reads.
+    ratio("BM_Ratio<WorkerDump, RawDeviceDump>", BM_Ratio<WorkerDump, RawDeviceDump>);
+    ratio("BM_Ratio<DeviceLinkDump, RawDeviceDump>", BM_Ratio<DeviceLinkDump, RawDeviceDump>);
+    ratio("BM_Ratio<WorkerDump, RawWindowReads>", BM_Ratio<WorkerDump, RawWindowReads>);
+    ratio("BM_Ratio<RawDeviceDump, RawWindowReads>", BM_Ratio<RawDeviceDump, RawWindowReads>);
+    // Sizes left to the driver over sizes given: the chips the board's largest,
+    // then smaller chips (read up to the board's largest, then cut).
+    ratio("BM_Ratio<MeasuredSizes, GivenSizes>/largest_chips",
+          BM_Ratio<JobDump<Chips::Largest, true>, JobDump<Chips::Largest, false>>);
+    ratio("BM_Ratio<MeasuredSizes, GivenSizes>/smaller_chips",
+          BM_Ratio<JobDump<Chips::Smaller, true>, JobDump<Chips::Smaller, false>>);
+    benchmark::RegisterBenchmark("BM_DumpChecks", BM_DumpChecks)->Unit(benchmark::kMillisecond);
+    alone("BM_ResultFileWrite", BM_ResultFileWrite);
+}
+
 }  // namespace
-
-constexpr int kTurns = 21;
-
-BENCHMARK_TEMPLATE(BM_Alone, RawWindowReads)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK_TEMPLATE(BM_Alone, RawDeviceDump)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK_TEMPLATE(BM_Alone, DeviceLinkDump)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK_TEMPLATE(BM_Alone, WorkerDump)->Unit(benchmark::kMillisecond)->UseRealTime();
-// The driver over the device's own time, the device link alone over it, and
-// how far the bank switches alone put the device's time above the reads.
-BENCHMARK_TEMPLATE(BM_Ratio, WorkerDump, RawDeviceDump)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(kTurns);
-BENCHMARK_TEMPLATE(BM_Ratio, DeviceLinkDump, RawDeviceDump)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime()
-    ->Iterations(kTurns);
-BENCHMARK_TEMPLATE(BM_Ratio, WorkerDump, RawWindowReads)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(kTurns);
-BENCHMARK_TEMPLATE(BM_Ratio, RawDeviceDump, RawWindowReads)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime()
-    ->Iterations(kTurns);
-BENCHMARK(BM_DumpChecks)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ResultFileWrite)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 int main(int argc, char** argv)
 {
     QCoreApplication application(argc, argv);
+    const auto brief = std::find_if(argv + 1, argv + argc, [](const char* arg) { return std::strcmp(arg, "--brief") == 0; });
+    const bool is_brief = brief != argv + argc;
+    if (is_brief) {
+        std::rotate(brief, brief + 1, argv + argc);
+        --argc;
+    }
+    register_benchmarks(is_brief ? 3 : 21);
     benchmark::Initialize(&argc, argv);
     std::string why;
+    if (!ziriri::testing::fuse_available(&why)) {
+        std::fprintf(stderr, "dump_bench needs FUSE for the device emulator: %s\n", why.c_str());
+        return kNoEmulator;
+    }
     if (!set_up(&why)) {
         std::fprintf(stderr, "dump_bench needs the device emulator: %s\n", why.c_str());
         return 1;
@@ -397,6 +479,7 @@ int main(int argc, char** argv)
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     bench->mount->unmount();
+    bench->small_mount->unmount();
     delete bench;
-    return 0;
+    return any_failed ? 1 : 0;
 }

@@ -21,6 +21,7 @@
 #include "device/device_link.h"
 #include "device/device_ops.h"
 #include "engine/famicom_thread.h"
+#include "scripting/board_limits.h"
 #include "scripting/size_detection.h"
 #include "tests/cli/cli_process.h"
 #include "tests/support/devsim_mount.h"
@@ -104,6 +105,127 @@ inline QByteArray game_image(const GameImage& game, unsigned seed)
     return header + prg + chr;
 }
 
+// The shapes collectors' cartridges come in, beyond random bytes.
+enum class Shape {
+    Random,
+    // Every 8 KiB bank ends in 2 KiB of 0xFF (PRG) or 0x00 (CHR), as linkers pad.
+    Padded,
+    // Every PRG bank begins and ends alike (shared routines, the vectors);
+    // every CHR bank holds the same font and player tiles at its start and middle.
+    SharedCode,
+    // The upper half repeats the lower one except in its last 8 KiB bank: a
+    // sampler that compares bank starts takes it for a mirror.
+    PartialRepeat,
+    // PRG: the lower half is blank (0xFF), a game placed at the end of a bigger
+    // chip; CHR: its first 2 KiB are blank.
+    BlankLowerHalf,
+    // The whole chip holds the game twice: the game is half the chip's size
+    // (CHR of 8 KiB, the smallest, stays whole).
+    RepeatedHalves,
+};
+
+inline const char* shape_name(Shape shape)
+{
+    switch (shape) {
+    case Shape::Random:
+        return "random";
+    case Shape::Padded:
+        return "padded";
+    case Shape::SharedCode:
+        return "shared";
+    case Shape::PartialRepeat:
+        return "partial_repeat";
+    case Shape::BlankLowerHalf:
+        return "blank_lower_half";
+    case Shape::RepeatedHalves:
+        return "repeated_halves";
+    }
+    return "?";
+}
+
+// The CHR of a RepeatedHalves image: half the chip, but never below 8 KiB.
+inline int repeated_chr_half(int chr_size)
+{
+    return chr_size >= 2 * kChrUnit ? chr_size / 2 : chr_size;
+}
+
+// game_image in one of the collectors' shapes. The bytes the boards' scripts
+// rely on (each bank's zero start and the table of bank numbers) stay as
+// game_image put them, so the shape never decides a bank switch.
+inline QByteArray shaped_image(const GameImage& game, Shape shape, unsigned seed)
+{
+    if (shape == Shape::RepeatedHalves) {
+        GameImage half = game;
+        half.prg_size /= 2;
+        half.chr_size = repeated_chr_half(game.chr_size);
+        half.fixed_size = std::min(half.fixed_size, half.prg_size);
+        const QByteArray small = game_image(half, seed);
+        QByteArray image = game_image(game, seed).left(16);
+        const QByteArray prg = small.mid(16, half.prg_size);
+        const QByteArray chr = small.mid(16 + half.prg_size);
+        return image + prg + prg + chr + (half.chr_size == game.chr_size ? QByteArray() : chr);
+    }
+    const QByteArray original = game_image(game, seed);
+    QByteArray image = original;
+    const auto prg = [&](int at) -> char& { return image.data()[16 + at]; };
+    const auto chr = [&](int at) -> char& { return image.data()[16 + game.prg_size + at]; };
+    constexpr int kBank = 8 * K;
+    std::mt19937 random(seed + 1);
+    switch (shape) {
+    case Shape::Random:
+        break;
+    case Shape::Padded:
+        for (int bank = 0; bank < game.prg_size; bank += kBank)
+            for (int at = kBank - 2 * K; at < kBank; ++at)
+                prg(bank + at) = '\xFF';
+        for (int bank = 0; bank < game.chr_size; bank += kBank)
+            for (int at = kBank - 2 * K; at < kBank; ++at)
+                chr(bank + at) = '\0';
+        break;
+    case Shape::SharedCode: {
+        QByteArray common(kBank, '\0');
+        for (char& byte : common)
+            byte = static_cast<char>(random() & 0x7E);
+        for (int bank = 0; bank < game.prg_size; bank += kBank)
+            for (const int at : {0, kBank / 2, kBank - 1024})
+                for (int i = 0; i < 1024; ++i)
+                    prg(bank + at + i) = common[at + i];
+        for (int bank = 0; bank < game.chr_size; bank += kBank)
+            for (const int at : {0, kBank / 2})
+                for (int i = 0; i < 2 * K; ++i)
+                    chr(bank + at + i) = common[at + i];
+        break;
+    }
+    case Shape::PartialRepeat:
+        for (int at = 0; at < game.prg_size / 2 - kBank; ++at)
+            prg(game.prg_size / 2 + at) = prg(at);
+        for (int at = 0; at < game.chr_size / 2 - kBank; ++at)
+            chr(game.chr_size / 2 + at) = chr(at);
+        break;
+    case Shape::BlankLowerHalf:
+        for (int at = 0; at < game.prg_size / 2; ++at)
+            prg(at) = '\xFF';
+        for (int at = 0; at < std::min(2 * K, game.chr_size); ++at)
+            chr(at) = '\xFF';
+        break;
+    case Shape::RepeatedHalves:
+        break;
+    }
+    // Back what the scripts stand on: the bank starts and the table of bank numbers.
+    const int bank = game.fixed_size ? game.fixed_size : 32 * K;
+    for (int at = 0; at < game.prg_size; at += std::min(bank, game.prg_size))
+        if (shape != Shape::BlankLowerHalf || at >= game.prg_size / 2)
+            image.replace(16 + at, 256, original.mid(16 + at, 256));
+    QByteArray table(64, '\0');
+    for (int i = 0; i < 64; ++i)
+        table[i] = static_cast<char>(i);
+    for (int at = original.indexOf(table, 16); at >= 0 && at < 16 + game.prg_size;
+         at = original.indexOf(table, at + 64))
+        if (shape != Shape::BlankLowerHalf || at >= 16 + game.prg_size / 2)
+            image.replace(at, 64, table);
+    return image;
+}
+
 inline QString size_word(int bytes)
 {
     return bytes ? QString::number(bytes / K) + "K" : QStringLiteral("none");
@@ -176,6 +298,7 @@ inline void expect_byte_exact_dumps(Boards& fixture, const GameImage& game, cons
         QStringList arguments = {"dump", "--mapper", QString::number(game.mapper)};
         if (sizes == Sizes::Given)
             arguments << "--prg" << size_word(game.prg_size) << "--chr" << size_word(game.chr_size);
+        QFile::remove(fixture.path("dump.nes"));
         const CliRun dump = fixture.cli(device, arguments << fixture.path("dump.nes"));
         ASSERT_EQ(dump.exit_code, 0) << dump.out.toStdString() << device.log();
         const QByteArray dumped = read_bytes(fixture.path("dump.nes"));
@@ -237,27 +360,46 @@ inline void expect_flash_lands_in_chip(Boards& fixture, const char* board, const
 }
 
 #ifdef ZIRIRI_MAPPER_DIR
-// The script's own size measurement, run straight against the emulated board:
-// a game whose sizes the user does not know still dumps whole.
+// The script's own CHR answer, run straight against the emulated board: the
+// board's largest CHR-ROM to read, or 0 for CHR-RAM. ok false when the board
+// could not be mounted or the script failed.
+struct ScriptChr {
+    bool ok = false;
+    int chr_size = 0;
+    int chr_max = 0;
+};
+
+inline ScriptChr script_chr_kind(Boards& fixture, int mapper, const QByteArray& image,
+                                 const std::vector<std::string>& devsim_args = {})
+{
+    if (!write_bytes(fixture.path("measure.nes"), image))
+        return {};
+    std::vector<std::string> args = {"--seed", "9"};
+    args.insert(args.end(), devsim_args.begin(), devsim_args.end());
+    DevsimMount device(DevsimOptions{fixture.path("measure.nes").toStdString(), "", args});
+    if (!device.ok())
+        return {};
+    set_device_override(device.path());
+    ScriptChr answer;
+    if (find_device() != 0 && device_init(0) != 0u) {
+        FamicomThread worker;
+        worker.operation = DumpRom;
+        worker.script_path = QString(ZIRIRI_MAPPER_DIR "/%1.nut").arg(mapper);
+        const BoardLimits limits = read_board_limits(&worker);
+        const ChrKind kind = measure_chr_kind(&worker, limits.chr_max);
+        answer = {limits.found && kind.ok, kind.chr_size, limits.chr_max};
+    }
+    set_device_override({});
+    return answer;
+}
+
+// A game whose sizes the user does not know still dumps whole: the script
+// tells CHR-ROM (read up to the board's largest) from CHR-RAM (left out).
 inline void expect_script_measures(Boards& fixture, const DumpCase& c, const QByteArray& image)
 {
-    const GameImage& game = c.game;
-    ASSERT_TRUE(write_bytes(fixture.path("measure.nes"), image));
-    std::vector<std::string> args = {"--seed", "9"};
-    args.insert(args.end(), c.devsim_args.begin(), c.devsim_args.end());
-    DevsimMount device(DevsimOptions{fixture.path("measure.nes").toStdString(), "", args});
-    ASSERT_TRUE(device.ok()) << device.error();
-    set_device_override(device.path());
-    ASSERT_NE(find_device(), 0);
-    ASSERT_NE(device_init(0), 0u);
-    FamicomThread worker;
-    worker.operation = DumpRom;
-    worker.script_path = QString(ZIRIRI_MAPPER_DIR "/%1.nut").arg(game.mapper);
-    const MeasuredSizes sizes = measure_sizes(&worker);
-    set_device_override({});
-    ASSERT_TRUE(sizes.ok) << device.log();
-    EXPECT_EQ(sizes.prg_size, game.prg_size);
-    EXPECT_EQ(sizes.chr_size, game.chr_size);
+    const ScriptChr chr = script_chr_kind(fixture, c.game.mapper, image, c.devsim_args);
+    ASSERT_TRUE(chr.ok);
+    EXPECT_EQ(chr.chr_size, c.game.chr_size ? chr.chr_max : 0);
 }
 #endif
 

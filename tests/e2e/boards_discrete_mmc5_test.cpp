@@ -68,34 +68,12 @@ TEST_P(DumpDiscreteAndMmc5, ByteExactWithMeasuredSizes)
 
 INSTANTIATE_TEST_SUITE_P(Boards, DumpDiscreteAndMmc5, ::testing::ValuesIn(kDumpCases), dump_case_name);
 
-MeasuredSizes measure(Boards& fixture, const GameImage& game, const QByteArray& image)
-{
-    if (!write_bytes(fixture.path("measure.nes"), image))
-        return {};
-    DevsimMount device(DevsimOptions{fixture.path("measure.nes").toStdString(), "", {"--seed", "9"}});
-    if (!device.ok())
-        return {};
-    set_device_override(device.path());
-    MeasuredSizes sizes;
-    if (find_device() != 0 && device_init(0) != 0u) {
-        FamicomThread worker;
-        worker.operation = DumpRom;
-        worker.script_path = QString(ZIRIRI_MAPPER_DIR "/%1.nut").arg(game.mapper);
-        sizes = measure_sizes(&worker);
-    }
-    set_device_override({});
-    return sizes;
-}
-
 // Each script measures its board's sizes from the cartridge.
 TEST_F(Boards, DiscreteAndMmc5ScriptsMeasureEverySize)
 {
     for (const DumpCase& c : kDumpCases) {
         SCOPED_TRACE(c.name);
-        const MeasuredSizes sizes = measure(*this, c.game, game_image(c.game, 77));
-        ASSERT_TRUE(sizes.ok);
-        EXPECT_EQ(sizes.prg_size, c.game.prg_size);
-        EXPECT_EQ(sizes.chr_size, c.game.chr_size);
+        expect_script_measures(*this, c, game_image(c.game, 77));
     }
 }
 
@@ -176,10 +154,8 @@ TEST_P(DumpWithBankTable, ByteExactAndMeasured)
         ASSERT_EQ(dump.exit_code, 0) << dump.out.toStdString() << device.log();
         EXPECT_TRUE(read_bytes(path("dump.nes")).mid(16) == image.mid(16)) << "the dump differs from the cartridge";
     }
-    const MeasuredSizes sizes = measure(*this, c.game, image_with_table(c, 77));
-    ASSERT_TRUE(sizes.ok);
-    EXPECT_EQ(sizes.prg_size, c.game.prg_size);
-    EXPECT_EQ(sizes.chr_size, c.game.chr_size);
+    expect_byte_exact_dumps(*this, c.game, {}, Sizes::Measured,
+                            [&](unsigned seed) { return image_with_table(c, seed); });
 }
 
 INSTANTIATE_TEST_SUITE_P(Boards, DumpWithBankTable, ::testing::ValuesIn(kTableCases),

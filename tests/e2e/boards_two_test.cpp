@@ -103,23 +103,9 @@ TEST_F(Boards, BoardsTwoScriptsMeasureEverySize)
 {
     for (const BoardCase& c : kBoardCases) {
         SCOPED_TRACE(c.name);
-        const GameImage& game = c.game;
-        ASSERT_TRUE(write_bytes(path("measure.nes"), board_image(c, 77)));
-        std::vector<std::string> args = {"--seed", "9"};
-        args.insert(args.end(), c.devsim_args.begin(), c.devsim_args.end());
-        DevsimMount device(DevsimOptions{path("measure.nes").toStdString(), "", args});
-        ASSERT_TRUE(device.ok()) << device.error();
-        set_device_override(device.path());
-        ASSERT_NE(find_device(), 0);
-        ASSERT_NE(device_init(0), 0u);
-        FamicomThread worker;
-        worker.operation = DumpRom;
-        worker.script_path = QString(ZIRIRI_MAPPER_DIR "/%1.nut").arg(game.mapper);
-        const MeasuredSizes sizes = measure_sizes(&worker);
-        set_device_override({});
-        ASSERT_TRUE(sizes.ok) << device.log();
-        EXPECT_EQ(sizes.prg_size, game.prg_size);
-        EXPECT_EQ(sizes.chr_size, game.chr_size);
+        const ScriptChr chr = script_chr_kind(*this, c.game.mapper, board_image(c, 77), c.devsim_args);
+        ASSERT_TRUE(chr.ok);
+        EXPECT_EQ(chr.chr_size, c.game.chr_size ? chr.chr_max : 0);
     }
 }
 

@@ -25,8 +25,12 @@ std::uint32_t fake_read(const char* entry, std::int32_t offset, std::uint8_t* de
         return 1;
     }
     const std::uint32_t delivered = std::min(count, active->read_limit);
-    for (std::uint32_t i = 0; i < delivered; ++i)
-        destination[i] = bus_byte(offset + static_cast<std::int32_t>(i));
+    const bool ppu = std::string(entry) == "ppu_read";
+    for (std::uint32_t i = 0; i < delivered; ++i) {
+        const std::int32_t address = offset + static_cast<std::int32_t>(i);
+        const auto stored = active->ppu_stored.find(address);
+        destination[i] = ppu && stored != active->ppu_stored.end() ? stored->second : bus_byte(address);
+    }
     return delivered;
 }
 
@@ -34,8 +38,12 @@ std::uint32_t fake_pairs(const char* entry, const std::int32_t* addresses, const
                          std::uint32_t count)
 {
     DeviceCall call{entry, 0, count, {}, {}, -1};
-    for (std::uint32_t i = 0; i < count; ++i)
+    const bool ppu = std::string(entry) == "ppu_write";
+    for (std::uint32_t i = 0; i < count; ++i) {
         call.pairs.emplace_back(addresses[i], values[i]);
+        if (ppu && active->ppu_ram.count(addresses[i]))
+            active->ppu_stored[addresses[i]] = static_cast<std::uint8_t>(values[i]);
+    }
     active->calls.push_back(call);
     return active->writes_fail ? 0 : count * 512;
 }

@@ -8,6 +8,8 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -38,6 +40,10 @@ struct FakeDevice {
     // Erase pauses asked for, in milliseconds; they return at once.
     std::vector<int> pauses;
     std::function<void()> on_pause;
+    // PPU addresses whose cells take writes (CHR-RAM); reads of them give what
+    // was last written there, the bus byte before that.
+    std::set<std::int32_t> ppu_ram;
+    std::map<std::int32_t, std::uint8_t> ppu_stored;
 
     std::vector<DeviceCall> calls_to(const std::string& entry) const;
 };
