@@ -109,9 +109,11 @@ void name_guesses(QStringList& lines, const DumpJob& job)
 void write_header(std::uint8_t* image, const DumpJob& job, const HeaderFacts& facts)
 {
     write_ines_header(image, job.prg_size, job.chr_size, facts.mapper, facts.mirroring, facts.battery);
-    if (job.nes2)
-        make_nes2_header(image, static_cast<std::uint32_t>(job.prg_size), static_cast<std::uint32_t>(job.chr_size),
-                         facts.nes2);
+    const auto prg_size = static_cast<std::uint32_t>(job.prg_size);
+    const auto chr_size = static_cast<std::uint32_t>(job.chr_size);
+    const auto mapper = static_cast<std::uint32_t>(facts.mapper);
+    if (job.nes2 || !ines_can_state(prg_size, chr_size, mapper))
+        make_nes2_header(image, prg_size, chr_size, mapper, facts.nes2);
 }
 
 // The row a signature names, as Info finds it: the built-in rows first

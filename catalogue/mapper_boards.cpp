@@ -10,7 +10,9 @@ namespace ziriri {
 
 namespace {
 
-constexpr int kHighestMapper = 255;
+// Scripts may serve NES 2.0 numbers; the selector lists every iNES number.
+constexpr int kHighestScriptMapper = 4095;
+constexpr int kHighestInesMapper = 255;
 
 }  // namespace
 
@@ -36,7 +38,7 @@ QString mapper_script_path(const QString& app_dir, int mapper)
 
 QList<int> supported_mappers(const QString& app_dir)
 {
-    static const QRegularExpression script_name(QStringLiteral("^(0|[1-9][0-9]{0,2})\\.nut$"));
+    static const QRegularExpression script_name(QStringLiteral("^(0|[1-9][0-9]{0,3})\\.nut$"));
     const QDir folder(app_dir + QStringLiteral("/mapper"));
     QList<int> mappers;
     for (const QString& file : folder.entryList({QStringLiteral("*.nut")}, QDir::Files | QDir::Readable)) {
@@ -44,7 +46,7 @@ QList<int> supported_mappers(const QString& app_dir)
         if (!match.hasMatch())
             continue;
         const int mapper = match.captured(1).toInt();
-        if (mapper <= kHighestMapper)
+        if (mapper <= kHighestScriptMapper)
             mappers << mapper;
     }
     std::sort(mappers.begin(), mappers.end());
@@ -54,7 +56,7 @@ QList<int> supported_mappers(const QString& app_dir)
 QList<int> mapper_menu_order(const QList<int>& supported)
 {
     QList<int> order = supported;
-    for (int mapper = 0; mapper <= kHighestMapper; ++mapper) {
+    for (int mapper = 0; mapper <= kHighestInesMapper; ++mapper) {
         if (!supported.contains(mapper))
             order << mapper;
     }

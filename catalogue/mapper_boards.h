@@ -26,11 +26,11 @@ QString mapper_label(int mapper);
 // application dir + "/mapper/N.nut"
 QString mapper_script_path(const QString& app_dir, int mapper);
 
-// The mapper numbers (0 to 255) with a script "N.nut" in app_dir/mapper,
+// The mapper numbers (0 to 4095) with a script "N.nut" in app_dir/mapper,
 // ascending. Only the spelling the launcher builds counts: "04.nut" does not.
 QList<int> supported_mappers(const QString& app_dir);
 
-// Every mapper number 0 to 255 in selector order: those with a script first
+// Every iNES mapper number 0 to 255 and every scripted one, in selector order: those with a script first
 // (in the order given), then the others ascending.
 QList<int> mapper_menu_order(const QList<int>& supported);
 

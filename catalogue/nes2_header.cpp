@@ -22,6 +22,8 @@ constexpr std::size_t kChrRamAt = 11;
 constexpr std::uint32_t kShiftBase = 64;
 constexpr std::uint32_t kLargestShift = 15;
 constexpr std::uint32_t kNibble = 0x0F;
+constexpr std::uint32_t kInesLargestUnits = 0xFF;
+constexpr std::uint32_t kInesLargestMapper = 0xFF;
 
 // The n with 64 << n >= size, 0 for no memory.
 std::uint8_t shift_of(std::uint32_t size)
@@ -41,13 +43,20 @@ std::uint8_t nibbles(std::uint32_t low, std::uint32_t high)
 
 }  // namespace
 
-void make_nes2_header(std::uint8_t* header, std::uint32_t prg_size, std::uint32_t chr_size, const Nes2Facts& facts)
+void make_nes2_header(std::uint8_t* header, std::uint32_t prg_size, std::uint32_t chr_size, std::uint32_t mapper,
+                      const Nes2Facts& facts)
 {
     header[kIdentifierAt] = static_cast<std::uint8_t>((header[kIdentifierAt] & ~kIdentifierMask) | kNes2Identifier);
-    header[kSubmapperAt] = nibbles(0, facts.submapper);
+    header[kSubmapperAt] = nibbles(mapper >> 8, facts.submapper);
     header[kSizeHighAt] = nibbles((prg_size / kPrgUnit) >> 8, (chr_size / kChrUnit) >> 8);
     header[kPrgRamAt] = nibbles(shift_of(facts.prg_ram), shift_of(facts.prg_nvram));
     header[kChrRamAt] = nibbles(shift_of(facts.chr_ram), 0);
+}
+
+bool ines_can_state(std::uint32_t prg_size, std::uint32_t chr_size, std::uint32_t mapper)
+{
+    return prg_size / kPrgUnit <= kInesLargestUnits && chr_size / kChrUnit <= kInesLargestUnits &&
+           mapper <= kInesLargestMapper;
 }
 
 }  // namespace ziriri

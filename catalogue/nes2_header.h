@@ -14,8 +14,14 @@ struct Nes2Facts {
 };
 
 // Turns a header as write_ines_header leaves it into NES 2.0: the
-// identifier in byte 7, submapper and size high bits in bytes 8 and 9, the
-// RAM sizes as shift counts (64 << n bytes, rounded up) in bytes 10 and 11.
-void make_nes2_header(std::uint8_t* header, std::uint32_t prg_size, std::uint32_t chr_size, const Nes2Facts& facts);
+// identifier in byte 7, mapper bits 8-11, submapper and size high bits in
+// bytes 8 and 9, the RAM sizes as shift counts (64 << n bytes, rounded up) in
+// bytes 10 and 11.
+void make_nes2_header(std::uint8_t* header, std::uint32_t prg_size, std::uint32_t chr_size, std::uint32_t mapper,
+                      const Nes2Facts& facts);
+
+// False where an iNES header cannot state the image: 4 MiB of PRG or 2 MiB of
+// CHR and more, or a mapper number above 255. Such a dump gets NES 2.0.
+bool ines_can_state(std::uint32_t prg_size, std::uint32_t chr_size, std::uint32_t mapper);
 
 }  // namespace ziriri

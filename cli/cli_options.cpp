@@ -90,8 +90,8 @@ bool parse_mapper(const QString& word, int* mapper, QString* error)
 {
     static const QRegularExpression digits(QStringLiteral("^[0-9]{1,3}$"));
     const int value = digits.match(word).hasMatch() ? word.toInt() : -1;
-    if (value < 0 || value > 255) {
-        *error = CommandLine::tr("Invalid value '%1' for --mapper; allowed: a number from 0 to 255.").arg(word);
+    if (value < 0 || value > kHighestNes2Mapper) {
+        *error = CommandLine::tr("Invalid value '%1' for --mapper; allowed: a number from 0 to 4095.").arg(word);
         return false;
     }
     *mapper = value;
@@ -117,7 +117,7 @@ ParseOutcome parse_command_line(const QStringList& arguments)
     const QList<QCommandLineOption> options = {
         help_option,
         version_option,
-        {QStringLiteral("mapper"), CommandLine::tr("Mapper number, 0 to 255, one with a script in the mapper folder (default 0)."), QStringLiteral("N")},
+        {QStringLiteral("mapper"), CommandLine::tr("Mapper number, 0 to 4095, one with a script in the mapper folder (default 0)."), QStringLiteral("N")},
         {QStringLiteral("mirroring"), CommandLine::tr("auto, horizontal, vertical or 4-screen (default auto)."),
          QStringLiteral("MODE")},
         {QStringLiteral("prg"), CommandLine::tr("PRG size: auto, %1 (default auto: the mapper script measures it, unless --auto identifies the cartridge).").arg(allowed_words(prg_size_items)),

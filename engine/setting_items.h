@@ -18,11 +18,14 @@ struct SettingItem {
 inline constexpr SettingItem prg_size_items[] = {
     {0, 16384, "16 K"},   {1, 32768, "32 K"},   {2, 65536, "64 K"},     {3, 131072, "128 K"},
     {4, 262144, "256 K"}, {5, 524288, "512 K"}, {6, 1048576, "1024 K"}, {7, 2097152, "2048 K"},
+    // Multicarts: 4 MiB and more only fit a NES 2.0 header.
+    {8, 4194304, "4096 K"}, {9, 8388608, "8192 K"}, {10, 16777216, "16384 K"}, {11, 33554432, "32768 K"},
 };
 
 inline constexpr SettingItem chr_size_items[] = {
     {0, 0, "NONE"},       {1, 8192, "8 K"},     {2, 16384, "16 K"},   {3, 32768, "32 K"},     {4, 65536, "64 K"},
     {5, 131072, "128 K"}, {6, 262144, "256 K"}, {7, 524288, "512 K"}, {8, 1048576, "1024 K"},
+    {9, 2097152, "2048 K"},
 };
 
 // No blank before the unit here. From small to large: the 128 B and 256 B
@@ -41,7 +44,9 @@ inline constexpr SettingItem mir_type_items[] = {
     {3, 4, "4-SCREEN"},
 };
 
+// iNES numbers 0-255 fill the selector; NES 2.0 numbers go up to 4095.
 inline constexpr int kMapperCount = 256;
+inline constexpr int kHighestNes2Mapper = 4095;
 
 // A PRG or CHR size left to the driver: the mapper script measures it on the
 // cartridge before the dump.

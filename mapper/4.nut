@@ -1,8 +1,9 @@
 // Mapper 4: TxROM boards with the MMC3 (TSROM, TKROM, TLROM, ...), up to
-// 512 KiB PRG, 256 KiB CHR and 8 KiB battery-backed RAM at $6000, HKROM
-// with the MMC6 (the same banking, 1 KiB of battery-backed RAM inside the
-// chip at $7000), and MMC3-layout flash boards with JEDEC flash chips for PRG
-// and CHR.
+// 512 KiB PRG (1 MiB on the clones that wire all eight bank bits), 256 KiB
+// CHR and 8 KiB battery-backed RAM at $6000, HKROM with the MMC6 (the same
+// banking, 1 KiB of battery-backed RAM inside the chip at $7000), and
+// MMC3-layout flash boards with JEDEC flash chips for PRG and CHR (512 KiB of
+// PRG at most).
 // Banks are set through R0..R7: write the register number to $8000, then the
 // bank to $8001. The mode bits of $8000 stay clear, so R6 and R7 map 8 KiB
 // PRG banks at $8000 and $A000, the second-last bank sits at $C000 and the
@@ -10,7 +11,7 @@
 // R2..R5 map 1 KiB CHR banks at PPU $1000..$1C00. Nothing of the MMC3 is
 // defined at power-on, so each job sets what it relies on.
 
-board <- { name = "TxROM (MMC3)", prg_max = 0x80000, chr_max = 0x40000, ram_max = 0x2000 };
+board <- { name = "TxROM (MMC3)", prg_max = 0x100000, chr_max = 0x40000, ram_max = 0x2000, flash_prg_max = 0x80000 };
 
 const REG_BANK_SELECT = 0x8000;
 const REG_BANK_DATA = 0x8001;
@@ -74,7 +75,7 @@ function map_chr(d, step)
 function cpu_dump(d, size, crc)
 {
     if (size > board.prg_max)
-        throw tr("%1 boards hold at most %2 KiB of PRG", "MMC3", 512);
+        throw tr("%1 boards hold at most %2 KiB of PRG", "MMC3", 1024);
     for (local step = 0; step * PRG_STEP < size; step++) {
         map_prg(d, step);
         cpu_read(d, PRG_WINDOW, PRG_STEP);
@@ -192,8 +193,8 @@ chr_chip <- 0;
 
 function cpu_erase(d, size, unused)
 {
-    if (size > board.prg_max)
-        throw tr("%1 boards hold at most %2 KiB of PRG", "MMC3", 512);
+    if (size > board.flash_prg_max)
+        throw tr("%1 boards hold at most %2 KiB of PRG", "MMC3 flash", 512);
     flash_configure(d, PRG_UNLOCK_1, PRG_UNLOCK_2, CHR_UNLOCK_1, CHR_UNLOCK_2);
     map_prg_unlock(d);
     local before = cpu_peek(d, PRG_POLL, 2);

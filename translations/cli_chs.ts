@@ -38,8 +38,8 @@ Exit codes: 0 success, 1 operation failure, 2 usage error.</source>
         <translation>--%2 的值 '%1' 无效；可用值：%3。</translation>
     </message>
     <message>
-        <source>Invalid value '%1' for --mapper; allowed: a number from 0 to 255.</source>
-        <translation>--mapper 的值 '%1' 无效；可用值：0 到 255 的数字。</translation>
+        <source>Invalid value '%1' for --mapper; allowed: a number from 0 to 4095.</source>
+        <translation>--mapper 的值 '%1' 无效；可用值：0 到 4095 的数字。</translation>
     </message>
     <message>
         <source>Reads and writes Famicom/NES cartridges through the FC Cartridge Ziriri device.</source>
@@ -66,8 +66,8 @@ Exit codes: 0 success, 1 operation failure, 2 usage error.</source>
         <translation>显示版本。</translation>
     </message>
     <message>
-        <source>Mapper number, 0 to 255, one with a script in the mapper folder (default 0).</source>
-        <translation>Mapper 编号，0 到 255，须在 mapper 文件夹中有对应脚本（默认 0）。</translation>
+        <source>Mapper number, 0 to 4095, one with a script in the mapper folder (default 0).</source>
+        <translation>Mapper 编号，0 到 4095，须在 mapper 文件夹中有对应脚本（默认 0）。</translation>
     </message>
     <message>
         <source>auto, horizontal, vertical or 4-screen (default auto).</source>

@@ -38,8 +38,8 @@ Exit codes: 0 success, 1 operation failure, 2 usage error.</source>
         <translation>--%2 の値 '%1' は無効です。指定できる値: %3。</translation>
     </message>
     <message>
-        <source>Invalid value '%1' for --mapper; allowed: a number from 0 to 255.</source>
-        <translation>--mapper の値 '%1' は無効です。指定できる値: 0 から 255 の数。</translation>
+        <source>Invalid value '%1' for --mapper; allowed: a number from 0 to 4095.</source>
+        <translation>--mapper の値 '%1' は無効です。指定できる値: 0 から 4095 の数。</translation>
     </message>
     <message>
         <source>Reads and writes Famicom/NES cartridges through the FC Cartridge Ziriri device.</source>
@@ -66,8 +66,8 @@ Exit codes: 0 success, 1 operation failure, 2 usage error.</source>
         <translation>バージョンを表示します。</translation>
     </message>
     <message>
-        <source>Mapper number, 0 to 255, one with a script in the mapper folder (default 0).</source>
-        <translation>マッパー番号、0 から 255 で mapper フォルダにスクリプトがあるもの（既定 0）。</translation>
+        <source>Mapper number, 0 to 4095, one with a script in the mapper folder (default 0).</source>
+        <translation>マッパー番号、0 から 4095 で mapper フォルダにスクリプトがあるもの（既定 0）。</translation>
     </message>
     <message>
         <source>auto, horizontal, vertical or 4-screen (default auto).</source>

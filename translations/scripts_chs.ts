@@ -199,5 +199,29 @@
         <source>the CHR ROM cannot be told from the empty bus with the values the ROM lets through: this cartridge cannot be dumped safely</source>
         <translation>用 ROM 允许通过的值无法区分 CHR ROM 与空总线: 此卡带无法安全读取</translation>
     </message>
+    <message>
+        <source>this Cony board banks its CHR in 2 KiB steps (a 512 KiB NC-24 board, or blank CHR), which this script does not read</source>
+        <translation>此 Cony 基板以 2 KiB 为单位切换 CHR（512 KiB 的 NC-24 基板，或 CHR 为空），本脚本无法读取</translation>
+    </message>
+    <message>
+        <source>Kasheng A9713: CHR A18 from the outer register.</source>
+        <translation>Kasheng A9713：CHR A18 取自外部寄存器。</translation>
+    </message>
+    <message>
+        <source>Kasheng A9711: CHR A18 follows PPU A12 (left table: first half, right table: second half).</source>
+        <translation>Kasheng A9711：CHR A18 跟随 PPU A12（左图案表：前半，右图案表：后半）。</translation>
+    </message>
+    <message>
+        <source>AA6023: outer bank registers at $5000 (MINDKIDS).</source>
+        <translation>AA6023：外部 bank 寄存器位于 $5000（MINDKIDS）。</translation>
+    </message>
+    <message>
+        <source>AA6023: outer bank registers at $6000 (COOLBOY); $5000 moved nothing.</source>
+        <translation>AA6023：外部 bank 寄存器位于 $6000（COOLBOY）；$5000 没有切换任何内容。</translation>
+    </message>
+    <message>
+        <source>this multicart selects its game only on a console reset, which the reader cannot give: it cannot be dumped whole</source>
+        <translation>此合卡只在主机复位时切换游戏，而读卡器无法发出复位：无法完整读取</translation>
+    </message>
 </context>
 </TS>

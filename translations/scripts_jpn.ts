@@ -199,5 +199,29 @@
         <source>the CHR ROM cannot be told from the empty bus with the values the ROM lets through: this cartridge cannot be dumped safely</source>
         <translation>ROM が通す値では CHR ROM と空のバスを区別できません: このカートリッジは安全に吸い出せません</translation>
     </message>
+    <message>
+        <source>this Cony board banks its CHR in 2 KiB steps (a 512 KiB NC-24 board, or blank CHR), which this script does not read</source>
+        <translation>この Cony ボードは CHR を 2 KiB 単位で切り替えます (512 KiB の NC-24 ボード、または空の CHR)。このスクリプトでは読み出せません</translation>
+    </message>
+    <message>
+        <source>Kasheng A9713: CHR A18 from the outer register.</source>
+        <translation>Kasheng A9713: CHR A18 は外側のレジスタから取ります。</translation>
+    </message>
+    <message>
+        <source>Kasheng A9711: CHR A18 follows PPU A12 (left table: first half, right table: second half).</source>
+        <translation>Kasheng A9711: CHR A18 は PPU A12 に従います (左のテーブル: 前半、右のテーブル: 後半)。</translation>
+    </message>
+    <message>
+        <source>AA6023: outer bank registers at $5000 (MINDKIDS).</source>
+        <translation>AA6023: 外側のバンクレジスタは $5000 にあります (MINDKIDS)。</translation>
+    </message>
+    <message>
+        <source>AA6023: outer bank registers at $6000 (COOLBOY); $5000 moved nothing.</source>
+        <translation>AA6023: 外側のバンクレジスタは $6000 にあります (COOLBOY)。$5000 では何も切り替わりませんでした。</translation>
+    </message>
+    <message>
+        <source>this multicart selects its game only on a console reset, which the reader cannot give: it cannot be dumped whole</source>
+        <translation>このマルチカートはゲームを本体のリセットでしか切り替えず、リーダーはリセットを送れません: 全体を吸い出すことはできません</translation>
+    </message>
 </context>
 </TS>

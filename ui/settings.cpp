@@ -178,12 +178,14 @@ Settings::Settings(QWidget* parent)
     connect(oldAdapterCheck, &QCheckBox::stateChanged, this, &Settings::setCheck);
 }
 
+// Numbers above 255 are in the list only when a script serves them.
 void Settings::selectMmcType(int mapper)
 {
-    if (mapper < 0 || mapper >= kMapperCount)
+    const int index = mmcTypeBox->findData(mapper);
+    if (mapper < 0 || mapper > kHighestNes2Mapper || index < 0)
         return;
     mmcType = mapper;
-    mmcTypeBox->setCurrentIndex(mmcTypeBox->findData(mapper));
+    mmcTypeBox->setCurrentIndex(index);
 }
 
 void Settings::setSupportedMappers(const QList<int>& supported)

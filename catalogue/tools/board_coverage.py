@@ -26,13 +26,14 @@ import make_catalogue_data as data
 README_BEGIN = "<!-- board coverage: begin (catalogue/tools/board_coverage.py --readme) -->"
 README_END = "<!-- board coverage: end -->"
 KIB = 1024
+UNSERVED_ROWS = 20
 
 
 def script_numbers(mapper_dir):
     numbers = []
     for name in os.listdir(mapper_dir):
-        match = re.fullmatch(r"(0|[1-9]\d{0,2})\.nut", name)
-        if match and int(match.group(1)) <= 255:
+        match = re.fullmatch(r"(0|[1-9]\d{0,3})\.nut", name)
+        if match and int(match.group(1)) <= 4095:
             numbers.append(int(match.group(1)))
     return sorted(numbers)
 
@@ -49,6 +50,8 @@ def script_board(path):
     name = re.search(r'\bname\s*=\s*"([^"]*)"', body)
     if name:
         board["name"] = name.group(1)
+    if re.search(r"\bdumps\s*=\s*false\b", body):
+        board["dumps"] = False
     for key in ("prg_max", "chr_max", "ram_max"):
         value = re.search(rf"\b{key}\s*=\s*(0x[0-9A-Fa-f]+|\d+)", body)
         if value:
@@ -79,11 +82,12 @@ NOT_CARTRIDGES = {"nrom_gg"}
 
 class Cart:
     """One list entry: whether it is a Famicom cartridge, its mapper (None
-    without a board row), PRG and CHR-ROM sizes and battery-backed save size."""
+    without a board row), PRG and CHR-ROM sizes, battery-backed save size and
+    the list's board (slot)."""
 
-    def __init__(self, name, famicom, mapper, prg, chr_rom, save):
+    def __init__(self, name, famicom, mapper, prg, chr_rom, save, slot):
         self.name, self.famicom, self.mapper = name, famicom, mapper
-        self.prg, self.chr, self.save = prg, chr_rom, save
+        self.prg, self.chr, self.save, self.slot = prg, chr_rom, save, slot
 
 
 def cartridges(list_path, boards):
@@ -96,7 +100,8 @@ def cartridges(list_path, boards):
             board = None
         save = data.memory_sizes(part, features, board[1])[0] if board else 0
         result.append(Cart(software.findtext("description") or software.get("name"), is_famicom(software, features),
-                           board[0] if board else None, area_bytes(part, "prg"), area_bytes(part, "chr"), save))
+                           board[0] if board else None, area_bytes(part, "prg"), area_bytes(part, "chr"), save,
+                           features.get("slot") or "?"))
     return result
 
 
@@ -132,6 +137,17 @@ def figures(carts, scripts):
             for group, members in groups.items()}
 
 
+def unserved_groups(carts, scripts, count):
+    """The largest groups of entries no script covers, by the list's board:
+    (slot, mapper or None, entries), largest first."""
+    groups = {}
+    for cart in carts:
+        if not covered(cart, scripts):
+            groups[(cart.slot, cart.mapper)] = groups.get((cart.slot, cart.mapper), 0) + 1
+    ranked = sorted(groups.items(), key=lambda item: (-item[1], item[0][0]))
+    return [(slot, mapper, entries) for (slot, mapper), entries in ranked[:count]]
+
+
 def size_text(size):
     if size is None:
         return "-"
@@ -154,6 +170,10 @@ def readme_section(carts, supported, names, boards_of_scripts):
         total = sum(1 for c in carts if c.mapper == number and covered(c, boards_of_scripts))
         lines.append(f"| {number} | {name} | {size_text(board.get('prg_max'))} | {size_text(board.get('chr_max'))} "
                      f"| {size_text(board.get('ram_max'))} | {famicom:,} | {total:,} |")
+    lines += ["", "The largest groups of cartridges no script serves (the list's board, its mapper where "
+              "`boards.tsv` names one):", "", "| board | mapper | carts |", "|---|---|---|"]
+    for slot, mapper, entries in unserved_groups(carts, boards_of_scripts, UNSERVED_ROWS):
+        lines.append(f"| {slot} | {'-' if mapper is None else mapper} | {entries:,} |")
     return "\n".join(lines)
 
 
@@ -180,9 +200,12 @@ def main():
     parser.add_argument("--missed", action="store_true", help="list the Famicom cartridges not covered, and why")
     args = parser.parse_args()
 
-    supported = script_numbers(args.mapper_dir)
+    boards = {number: script_board(os.path.join(args.mapper_dir, f"{number}.nut"))
+              for number in script_numbers(args.mapper_dir)}
+    # A script that can only refuse (a board the reader cannot drive) serves nothing.
+    scripts = {number: board for number, board in boards.items() if board.get("dumps", True)}
+    supported = sorted(scripts)
     carts = cartridges(args.list, data.read_boards(args.boards))
-    scripts = {number: script_board(os.path.join(args.mapper_dir, f"{number}.nut")) for number in supported}
     for group, (count, total) in figures(carts, scripts).items():
         print(f"{group}: {count} of {total} ({share(count, total):.1f} %)")
     if args.missed:

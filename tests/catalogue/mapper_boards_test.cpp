@@ -8,6 +8,7 @@
 #include <string>
 
 #include "catalogue/mapper_boards.h"
+#include "engine/setting_items.h"
 
 namespace ziriri {
 namespace {
@@ -34,7 +35,7 @@ TEST(MapperBoards, TableIsAscendingAndInRange)
     ASSERT_FALSE(boards.empty());
     EXPECT_TRUE(std::ranges::is_sorted(boards, std::ranges::less_equal{}, &MapperBoard::mapper));
     EXPECT_TRUE(std::ranges::adjacent_find(boards, {}, &MapperBoard::mapper) == boards.end());
-    EXPECT_LE(boards.back().mapper, 255);
+    EXPECT_LE(boards.back().mapper, kHighestNes2Mapper);
 }
 
 TEST(MapperBoards, SupportedMappersAreTheScriptsTheLauncherFinds)
@@ -42,12 +43,14 @@ TEST(MapperBoards, SupportedMappersAreTheScriptsTheLauncherFinds)
     QTemporaryDir app;
     ASSERT_TRUE(app.isValid());
     ASSERT_TRUE(QDir(app.path()).mkpath(QStringLiteral("mapper/7.nut")));  // a folder, not a script
-    for (const char* name : {"0.nut", "4.nut", "206.nut", "04.nut", "256.nut", "x.nut", "1.nut.bak", "2.txt"}) {
+    for (const char* name :
+         {"0.nut", "4.nut", "206.nut", "04.nut", "268.nut", "4096.nut", "x.nut", "1.nut.bak", "2.txt"}) {
         QFile file(app.path() + QStringLiteral("/mapper/") + QLatin1String(name));
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     }
-    EXPECT_EQ(supported_mappers(app.path()), (QList<int>{0, 4, 206}));
-    EXPECT_EQ(mapper_list_text(supported_mappers(app.path())), QStringLiteral("0, 4, 206"));
+    // NES 2.0 numbers up to 4095 count; 4096 has no header that could name it.
+    EXPECT_EQ(supported_mappers(app.path()), (QList<int>{0, 4, 206, 268}));
+    EXPECT_EQ(mapper_list_text(supported_mappers(app.path())), QStringLiteral("0, 4, 206, 268"));
     EXPECT_TRUE(supported_mappers(app.path() + QStringLiteral("/missing")).isEmpty());
     EXPECT_EQ(mapper_list_text({}), QStringLiteral("none"));
     EXPECT_EQ(mapper_script_path(QStringLiteral("/app"), 4), QStringLiteral("/app/mapper/4.nut"));
@@ -61,6 +64,9 @@ TEST(MapperBoards, MenuListsScriptedNumbersFirstThenEveryOther)
     EXPECT_EQ(order.last(), 255);
     EXPECT_EQ(order.count(206), 1);
     EXPECT_EQ(mapper_menu_order({}).first(), 0);
+    const QList<int> nes2 = mapper_menu_order({4, 268});
+    ASSERT_EQ(nes2.size(), 257);
+    EXPECT_EQ(nes2.mid(0, 3), (QList<int>{4, 268, 0}));
 }
 
 }  // namespace

@@ -46,6 +46,8 @@ SCRIPTS = {
     "4.nut": 'board <- { name = "TxROM (MMC3)", prg_max = 524288, chr_max = 262144, ram_max = 8192 }\n',
     # A script without a board table covers nothing that can be checked.
     "5.nut": "// no board table yet\n",
+    # A board the reader cannot drive: its script only refuses, and serves nothing.
+    "206.nut": 'board <- { name = "Namco 108", prg_max = 131072, chr_max = 65536, ram_max = 0, dumps = false }\n',
 }
 
 
@@ -72,7 +74,11 @@ class BoardCoverage(unittest.TestCase):
         self.assertIn("| 0 | NROM | 32 KiB | 8 KiB | none | 2 | 3 |", printed)
         self.assertIn("| 4 | TxROM (MMC3) | 512 KiB | 256 KiB | 8 KiB | 1 | 1 |", printed)
         self.assertIn("| 5 | ", printed)
-        self.assertNotIn("| 206 |", printed)
+        self.assertNotIn("\n| 206 |", printed)
+        # Unserved groups, largest first, then by board name.
+        # The refused Namco board counts as unserved, as does the entry too large for NROM.
+        self.assertIn("| board | mapper | carts |\n|---|---|---|\n| exrom | 5 | 1 |\n| namcot_3433 | 206 | 1 |\n"
+                      "| no_such_board | - | 1 |\n| nrom | 0 | 1 |\n| nrom_gg | - | 1 |\n| txrom | 4 | 1 |", printed)
 
     def test_rewrites_the_readme_section(self):
         with tempfile.TemporaryDirectory() as folder:

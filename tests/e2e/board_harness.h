@@ -87,13 +87,18 @@ inline QByteArray game_image(const GameImage& game, unsigned seed)
         byte = static_cast<char>(random());
     QByteArray header(16, '\0');
     header.replace(0, 4, QByteArray("NES\x1A", 4));
-    header[4] = static_cast<char>(game.prg_size / kPrgUnit);
-    header[5] = static_cast<char>(game.chr_size / kChrUnit);
+    const int prg_units = game.prg_size / kPrgUnit;
+    const int chr_units = game.chr_size / kChrUnit;
+    header[4] = static_cast<char>(prg_units & 0xFF);
+    header[5] = static_cast<char>(chr_units & 0xFF);
     header[6] = static_cast<char>(((game.mapper & 0x0F) << 4) | (game.battery ? 0x02 : 0));
     header[7] = static_cast<char>(game.mapper & 0xF0);
-    if (game.submapper >= 0) {
+    // NES 2.0 where iNES cannot state the image: a submapper, a number above
+    // 255, 4 MiB of PRG or 2 MiB of CHR.
+    if (game.submapper >= 0 || game.mapper > 0xFF || prg_units > 0xFF || chr_units > 0xFF) {
         header[7] = static_cast<char>(header[7] | 0x08);
-        header[8] = static_cast<char>((game.submapper << 4) | ((game.mapper >> 8) & 0x0F));
+        header[8] = static_cast<char>((std::max(game.submapper, 0) << 4) | ((game.mapper >> 8) & 0x0F));
+        header[9] = static_cast<char>(((prg_units >> 8) & 0x0F) | ((chr_units >> 4) & 0xF0));
         header[10] = static_cast<char>(game.battery ? 0x70 : 0);  // 8 KiB of PRG-NVRAM
         header[11] = static_cast<char>(game.chr_size ? 0 : 0x07);  // else 8 KiB of CHR-RAM
     }

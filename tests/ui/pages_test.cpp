@@ -224,7 +224,9 @@ private slots:
         QTest::newRow("prg 512 K") << "prg" << 32768 << 524288 << 524288 << "512 K";
         QTest::newRow("prg 144 K absent") << "prg" << 32768 << 147456 << 32768 << "32 K";
         QTest::newRow("chr 8 K") << "chr" << 0 << 8192 << 8192 << "8 K";
-        QTest::newRow("chr 2048 K absent") << "chr" << 16384 << 2097152 << 16384 << "16 K";
+        QTest::newRow("chr 2048 K") << "chr" << 16384 << 2097152 << 2097152 << "2048 K";
+        QTest::newRow("chr 4096 K absent") << "chr" << 16384 << 4194304 << 16384 << "16 K";
+        QTest::newRow("prg 32768 K") << "prg" << 32768 << 33554432 << 33554432 << "32768 K";
         QTest::newRow("ram 8 K") << "ram" << 0 << 8192 << 8192 << "8 K";
         QTest::newRow("ram 128 B") << "ram" << 0 << 128 << 128 << "128 B";
         QTest::newRow("ram 64 K absent") << "ram" << 32768 << 65536 << 32768 << "32 K";
@@ -289,6 +291,22 @@ private slots:
         QCOMPARE(panel.getMmcType(), 1);
         panel.choose(panel.mmcTypeBox, mapper_label(2));
         QCOMPARE(panel.getMmcType(), 2);
+    }
+
+    // A NES 2.0 number is listed, and can be chosen, only when a script serves it.
+    void scriptedNumbersAbove255()
+    {
+        SettingsProbe panel;
+        panel.selectMmcType(268);
+        QCOMPARE(panel.getMmcType(), 0);
+        panel.setSupportedMappers({4, 268});
+        QCOMPARE(panel.mmcTypeBox->count(), 258);  // and the separator
+        QCOMPARE(panel.mmcTypeBox->itemData(1), QVariant(268));
+        panel.selectMmcType(268);
+        QCOMPARE(panel.getMmcType(), 268);
+        QCOMPARE(panel.mmcTypeBox->currentData().toInt(), 268);
+        panel.selectMmcType(313);
+        QCOMPARE(panel.getMmcType(), 268);
     }
 
     void prgCrcSurvivesManualChanges()

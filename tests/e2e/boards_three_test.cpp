@@ -1,0 +1,111 @@
+// The unlicensed and multicart boards: game-like images dumped byte-exact
+// through the command line under several power-on states, with the sizes
+// given and measured, on boards as large as they come and with small chips on them.
+#include "tests/e2e/board_harness.h"
+
+namespace ziriri::test {
+namespace {
+
+struct ThreeCase {
+    const char* name;
+    GameImage game;
+    Shape shape = Shape::Random;
+    // Whether the sizes-measured run takes part: it reads the board's largest
+    // chips, which for the 32 MiB AA6023 is too long a read for every run.
+    bool measure = true;
+};
+
+const ThreeCase kCases[] = {
+    // Nanjing FC-001: 2 MiB, and the 1 MiB and 512 KiB chips on the same board.
+    {"nanjing_2m", {163, 2048 * K, 0, true, 0}, Shape::PartialRepeat},
+    {"nanjing_1m", {163, 1024 * K, 0, true, 0}},
+    {"nanjing_512k", {163, 512 * K, 0, true, 0}},
+    {"bxrom_wram_1m", {241, 1024 * K, 0, true, 0}, Shape::Padded},
+    {"bxrom_wram_128k", {241, 128 * K, 0, false, 0}},
+    {"ga23c_512k_512k", {45, 512 * K, 512 * K, false, 8 * K}, Shape::SharedCode},
+    {"ga23c_2m_2m", {45, 2048 * K, 2048 * K, false, 8 * K}},
+    {"ga23c_128k_128k", {45, 128 * K, 128 * K, false, 8 * K}},
+    {"fk23c_1m_1m", {176, 1024 * K, 1024 * K, false, 0}, Shape::PartialRepeat},
+    {"fk23c_128k_64k", {176, 128 * K, 64 * K, false, 0}},
+    {"fk23ca_2m_512k", {176, 2048 * K, 512 * K, false, 0}},
+    {"mindkids_1m", {268, 1024 * K, 0, true, 8 * K, 1}, Shape::Padded, false},
+    {"coolboy_512k", {268, 512 * K, 0, false, 8 * K, 0}, Shape::Random, false},
+    {"coolboy_256k_chr_rom", {268, 256 * K, 256 * K, true, 8 * K, 0}, Shape::Random, false},
+    {"jy_company_256k_256k", {90, 256 * K, 256 * K, false, 0}, Shape::SharedCode},
+    {"jy_company_2m_2m", {90, 2048 * K, 2048 * K, false, 0}},
+    {"sachen_sa015_64k_64k", {150, 64 * K, 64 * K, false, 0}},
+    {"sachen_sa015_32k_16k", {150, 32 * K, 16 * K, false, 0}},
+    {"hik300_128k_64k", {212, 128 * K, 64 * K, false, 0}, Shape::Padded},
+    {"hik300_32k_16k", {212, 32 * K, 16 * K, false, 0}},
+    {"sachen_8259a_256k_256k", {141, 256 * K, 256 * K, false, 0}, Shape::PartialRepeat},
+    {"sachen_8259a_32k_32k", {141, 32 * K, 32 * K, false, 0}},
+    {"realtec_8213_1m_1m", {52, 1024 * K, 1024 * K, false, 8 * K}, Shape::SharedCode},
+    {"realtec_8213_512k_512k", {52, 512 * K, 512 * K, false, 8 * K}},
+    {"txc_tw_128k_128k", {189, 128 * K, 128 * K, false, 0}, Shape::Padded},
+    {"k1029_1m", {15, 1024 * K, 0, true, 0}},
+    {"waixing_fs305_2m", {178, 2048 * K, 0, true, 0}},
+    {"kasheng_a9711_256k_512k", {121, 256 * K, 512 * K, false, 8 * K}},
+    {"kasheng_a9713_512k_512k", {121, 512 * K, 512 * K, false, 8 * K}},
+    {"kasheng_256k_256k", {121, 256 * K, 256 * K, false, 8 * K}, Shape::PartialRepeat},
+    {"unl8237_1m_1m", {215, 1024 * K, 1024 * K, false, 8 * K}, Shape::SharedCode},
+    {"unl8237_256k_256k", {215, 256 * K, 256 * K, false, 8 * K}},
+    {"multicart_810449_1m", {227, 1024 * K, 0, true, 0}, Shape::BlankLowerHalf},
+    {"gkb_128k_64k", {58, 128 * K, 64 * K, false, 0}},
+    {"gka_128k_128k", {57, 128 * K, 128 * K, false, 0}},
+    {"cony_128k_256k", {83, 128 * K, 256 * K, false, 8 * K}, Shape::Padded},
+    {"waixing_f003_1m", {245, 1024 * K, 0, true, 8 * K}},
+    {"n625092_2m", {221, 2048 * K, 0, false, 0}},
+    {"jy830623c_512k_1m", {91, 512 * K, 1024 * K, false, 16 * K}, Shape::SharedCode},
+    {"t262_1m", {265, 1024 * K, 0, false, 0}},
+    {"waixing_fs309_1m", {199, 1024 * K, 0, true, 8 * K}},
+};
+
+std::string three_case_name(const ::testing::TestParamInfo<ThreeCase>& info)
+{
+    return info.param.name;
+}
+
+class DumpBoardsThree : public Boards, public ::testing::WithParamInterface<ThreeCase> {
+protected:
+    // The emulator models these boards from their documentation apart from
+    // the scripts; a board it has no model of yet cannot be tested here.
+    bool emulator_has_board()
+    {
+        const ThreeCase& c = GetParam();
+        if (!write_bytes(path("probe.nes"), shaped_image(c.game, c.shape, 1)))
+            return false;
+        DevsimMount device(DevsimOptions{path("probe.nes").toStdString(), "", {"--seed", "1"}});
+        if (device.ok())
+            return true;
+        missing_ = device.error();
+        return missing_.find("no board for mapper") == std::string::npos;
+    }
+    std::string missing_;
+};
+
+TEST_P(DumpBoardsThree, ByteExactUnderEveryPowerOnState)
+{
+    const ThreeCase& c = GetParam();
+    if (!emulator_has_board())
+        GTEST_SKIP() << missing_;
+    expect_byte_exact_dumps(*this, c.game, {}, Sizes::Given,
+                            [&](unsigned seed) { return shaped_image(c.game, c.shape, seed); });
+}
+
+// The driver reads up to the board table's largest chips and keeps what the
+// cartridge holds.
+TEST_P(DumpBoardsThree, ByteExactWithMeasuredSizes)
+{
+    const ThreeCase& c = GetParam();
+    if (!c.measure)
+        GTEST_SKIP() << "reads the board's largest chips, too long for every run";
+    if (!emulator_has_board())
+        GTEST_SKIP() << missing_;
+    expect_byte_exact_dumps(*this, c.game, {}, Sizes::Measured,
+                            [&](unsigned seed) { return shaped_image(c.game, c.shape, seed); });
+}
+
+INSTANTIATE_TEST_SUITE_P(BoardsThree, DumpBoardsThree, ::testing::ValuesIn(kCases), three_case_name);
+
+}  // namespace
+}  // namespace ziriri::test
