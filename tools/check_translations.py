@@ -58,9 +58,6 @@ ALLOWED = {
         "prepare_buffer() returns kAllocFailed, kLoadFailed or a QT_TRANSLATE_NOOP(\"FamicomThread\") text",
     ("scripting/script_messages.cpp", "script_message", "text"):
         "the mapper scripts' tr() texts, looked up in context MapperScript; the scripts are checked on their own",
-    ("engine/verified_job.cpp", "tr", "line"):
-        "the size-cut lines keep() is given, each marked with QT_TRANSLATE_NOOP(\"FamicomThread\"), the context "
-        "the file's tr() looks up",
     ("cli/list_devices.cpp", "translate", "verdict_text(report.verdict)"):
         "verdict_text() in device/discovery.cpp returns the texts kVerdictTexts marks with "
         "QT_TRANSLATE_NOOP(\"CommandLine\")",
