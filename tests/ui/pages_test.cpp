@@ -352,7 +352,7 @@ private slots:
         page.setProgress(1, 1);
         QCOMPARE(page.progressBar->value(), page.progressBar->maximum());
 
-        page.print_error(err, {});
+        page.print_error(err);
         QCOMPARE(page.log().mid(2), lines);
         QCOMPARE(page.enabled(), kIdle);
         QCOMPARE(page.progressBar->maximum(), 1);
@@ -391,7 +391,7 @@ private slots:
     {
         UpdateTabProbe page;
         page.updateButton->setEnabled(false);
-        page.print_error(1, {});
+        page.print_error(1);
         QCOMPARE(page.log().mid(1), (QStringList{">Success!", kRule}));
         QVERIFY(page.updateButton->isEnabled());
     }
