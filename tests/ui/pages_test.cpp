@@ -373,7 +373,7 @@ private slots:
     {
         UpdateTabProbe page;
         page.updateButton->setEnabled(false);
-        page.print_error(1, {});
+        page.print_error(1);
         QCOMPARE(page.log().mid(1), (QStringList{">Success!", kRule}));
         QVERIFY(page.updateButton->isEnabled());
     }
