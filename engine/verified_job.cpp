@@ -644,17 +644,22 @@ bool JobRun::cut_to_chips(std::vector<std::uint8_t>& image)
     const auto chip_chr = static_cast<int>(repeat_period(chr, kChrUnit));
     const JobSettings& chosen = request_.settings;
     const bool measured = chosen.prg_size == kAutoSize || chosen.chr_size == kAutoSize;
-    const auto keep = [&](int chosen_size, int chip_size, const QString& line) {
+    const auto keep = [&](int chosen_size, int chip_size, const QString& line, bool blank) {
         if (chosen_size == kAutoSize || chip_size == chosen_size)
             return chip_size;
+        // A blank range dumped on purpose says nothing of the chip's size.
+        if (request_.allow_blank && blank)
+            return chosen_size;
         log(line.arg(chip_size / kKiB));
         if (!request_.keep_chosen_sizes)
             return chip_size;
         log(tr("The chosen size is kept, as asked."));
         return chosen_size;
     };
-    const int prg_size = keep(chosen.prg_size, chip_prg, tr("PRG repeats every %1 KiB: the chip holds %1 KiB"));
-    const int chr_size = keep(chosen.chr_size, chip_chr, tr("CHR repeats every %1 KiB: the chip holds %1 KiB"));
+    const int prg_size =
+        keep(chosen.prg_size, chip_prg, tr("PRG repeats every %1 KiB: the chip holds %1 KiB"), all_blank(prg));
+    const int chr_size =
+        keep(chosen.chr_size, chip_chr, tr("CHR repeats every %1 KiB: the chip holds %1 KiB"), all_blank(chr));
     if (measured)
         log(tr("Measured sizes: PRG %1 K, CHR %2 K.").arg(prg_size / kKiB).arg(chr_size / kKiB));
     if (prg_size == read_prg && chr_size == read_chr)

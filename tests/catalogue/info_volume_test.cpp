@@ -325,7 +325,10 @@ TEST_F(ListedDump, UnlistedDumpKeepsTheSettingsInItsHeader)
 {
     image[kInesHeaderSize] ^= 1;
     const QStringList lines = review({4, 1, kPrgSize, kChrSize, 0, kSignature, false});
-    EXPECT_EQ(lines, QStringList{"This dump is not in the cartridge list."});
+    // Mirroring was set; with no save size given and no list row, the battery bit is a named guess.
+    ASSERT_EQ(lines.size(), 2) << lines.join('\n').toStdString();
+    EXPECT_EQ(lines[0], "This dump is not in the cartridge list.");
+    EXPECT_TRUE(lines[1].startsWith("The header's battery bit is a guess (none)"));
     EXPECT_EQ(image[6], 0x40);
     EXPECT_FALSE(QFile::exists(UserCatalogue::default_path()));
 }

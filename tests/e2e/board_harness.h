@@ -82,6 +82,12 @@ inline QByteArray game_image(const GameImage& game, unsigned seed)
     else
         for (int at = 0; at < game.prg_size; at += bank)
             place_table(at, bank);
+    // The CPU vectors end every window the CPU may start in, pointing at $FFxx,
+    // so a byte of 0xFF is there as in every real game: bank numbers past the
+    // game's own (a chip smaller than the board reads) can still pass a bus conflict.
+    const QByteArray vectors("\xF0\xFF\x00\xFF\xF0\xFF", 6);
+    for (int end = std::min(bank, game.prg_size); end <= game.prg_size; end += std::min(bank, game.prg_size))
+        prg.replace(end - 6, 6, vectors);
     QByteArray chr(game.chr_size, '\0');
     for (char& byte : chr)
         byte = static_cast<char>(random());

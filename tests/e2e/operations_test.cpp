@@ -205,6 +205,10 @@ TEST_F(Operations, FlashThenDumpReturnsTheImage)
 
 TEST_F(Operations, FlashLooksForTheScriptOfTheImagesMapper)
 {
+    // The window looks for the device before anything else.
+    REQUIRE_FUSE();
+    Device device({testing::demo_image("nrom.nes"), {}, {}});
+    ASSERT_TRUE(device.ok()) << device.why();
     std::vector<std::uint8_t> image(16 + 16384, 0);
     const std::uint8_t header[] = {'N', 'E', 'S', 0x1A, 1, 0, 0xA0, 0xF0};
     std::copy(std::begin(header), std::end(header), image.begin());
@@ -212,7 +216,8 @@ TEST_F(Operations, FlashLooksForTheScriptOfTheImagesMapper)
 
     EXPECT_EQ(tab.press(&MainTab::push_write_flash, path("m250.nes")), -1);
     EXPECT_EQ(tab.panel().getMmcType(), 250);
-    EXPECT_TRUE(tab.console_text().contains("Not exists script file :\n" + tab.appDir() + "/mapper/250.nut"));
+    EXPECT_TRUE(tab.console_text().contains("Not exists script file :\n" + tab.appDir() + "/mapper/250.nut"))
+        << tab.console_text().toStdString();
 }
 
 struct ScriptFault {
@@ -266,10 +271,15 @@ TEST_F(Operations, BytesTheScriptDoesNotReadAreZero)
 
 TEST_F(Operations, MissingScriptStartsNothing)
 {
+    // The window looks for the device before anything else.
+    REQUIRE_FUSE();
+    Device device({testing::demo_image("nrom.nes"), {}, {}});
+    ASSERT_TRUE(device.ok()) << device.why();
     use_script(0, "");
     tab.set_cartridge(5, 32768, 0, 0);
     EXPECT_EQ(tab.press(&MainTab::push_read_rom, path("none.nes")), -1);
-    EXPECT_TRUE(tab.console_text().contains("Not exists script file :\n" + tab.appDir() + "/mapper/5.nut"));
+    EXPECT_TRUE(tab.console_text().contains("Not exists script file :\n" + tab.appDir() + "/mapper/5.nut"))
+        << tab.console_text().toStdString();
 }
 
 TEST_F(Operations, CancelEndsAnEraseThatNeverCompletes)
@@ -291,7 +301,10 @@ TEST_F(Operations, CancelEndsAnEraseThatNeverCompletes)
     // The next run starts with the flag cleared.
     tab.on_worker_line = nullptr;
     tab.set_cartridge(0, 32768, 8192, 0);
-    EXPECT_EQ(tab.press(&MainTab::push_read_rom, path("after.nes")), 1);
+    // The chip never finished its erase, so it reads blank: the dump is refused, but it ran, uncancelled.
+    EXPECT_EQ(tab.press(&MainTab::push_read_rom, path("after.nes")), 0);
+    EXPECT_TRUE(tab.worker_log.contains("Dump PRG finish.")) << tab.worker_log.join("|").toStdString();
+    EXPECT_FALSE(tab.worker_log.contains("Cancelled."));
 }
 
 // Unplugging at any access of a dump fails it; the user's file survives.
@@ -357,12 +370,15 @@ TEST_F(Operations, FlashThatCannotStartSafelyErasesNothing)
         QString image;
         std::vector<std::string> fault;
         QString line;
+        bool device_used;
     } const cases[] = {
+        // Refused from the file alone, before the device is looked for.
         {"header announces more than the file holds", path("truncated.nes"), {},
          path("truncated.nes") + " is shorter than its header says (32 KiB of PRG, 8 KiB of CHR). The cartridge was "
-                                 "not touched."},
+                                 "not touched.",
+         false},
         {"key request not delivered", QString::fromStdString(testing::demo_image("flash-nrom.nes")),
-         {"--fail-cmd-after", "1"}, "Request transfer key failed."},
+         {"--fail-cmd-after", "1"}, "Request transfer key failed.", true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -371,7 +387,7 @@ TEST_F(Operations, FlashThatCannotStartSafelyErasesNothing)
         EXPECT_EQ(tab.press(&MainTab::push_write_flash, c.image), 0);
         // The job names the volume it uses first.
         const QString used = "Device: " + QString::fromStdString(device.mount().path());
-        EXPECT_EQ(tab.worker_log, (QStringList{used, c.line}));
+        EXPECT_EQ(tab.worker_log, c.device_used ? (QStringList{used, c.line}) : (QStringList{c.line}));
     }
 }
 
@@ -382,9 +398,12 @@ TEST_F(Operations, ShortSaveFileIsRefusedBeforeTheScript)
     ASSERT_TRUE(device.ok()) << device.why();
     write_file(path("short.sav"), random_bytes(100, 3));
     tab.set_cartridge(4, 262144, 131072, 8192);
-    EXPECT_EQ(tab.press(&MainTab::push_write_ram, path("short.sav")), 0);
-    EXPECT_EQ(tab.worker_log,
-              QStringList{path("short.sav") + " holds 100 bytes, but the save memory holds 8192 bytes. Nothing was written."});
+    // The window refuses it before asking, so no job starts.
+    EXPECT_EQ(tab.press(&MainTab::push_write_ram, path("short.sav")), -1);
+    EXPECT_TRUE(tab.worker_log.isEmpty());
+    EXPECT_TRUE(tab.console_text().contains(
+        path("short.sav") + " holds 100 bytes, but the save memory chosen holds 8192 bytes. Nothing was written."))
+        << tab.console_text().toStdString();
 }
 
 TEST_F(Operations, UnknownOperationEndsAfterTheDeviceIsReady)
