@@ -1,10 +1,10 @@
 // Mapper 189: TXC boards with an MMC3 (or Namco 108) clone whose PRG banking
 // is replaced by a 32 KiB bank register at $4120-$7FFF, up to 512 KiB PRG and
 // 256 KiB CHR.
-// The two nibbles of the PRG register are OR'd, so the script writes the bank
-// to the low nibble and zeros above; boards decode the register on A8 with
-// A6, A7 and A9-A12 low, which $4120 satisfies. CHR is banked by the MMC3 as
-// on TxROM.
+// Some boards latch only the upper nibble of the PRG register, others only
+// the lower one, so the script writes the bank to both. Boards decode the
+// register on A8 with A6, A7 and A9-A12 low, which $4120 satisfies. CHR is
+// banked by the MMC3 as on TxROM.
 // Documentation: nesdev wiki, "INES Mapper 189".
 
 board <- { name = "TXC MMC3 (32 KiB PRG)", prg_max = 0x80000, chr_max = 0x40000, ram_max = 0 };
@@ -41,7 +41,7 @@ function cpu_dump(d, size, crc)
     if (size > board.prg_max)
         throw tr("%1 boards hold at most %2 KiB of PRG", "TXC 32 KiB PRG", 512);
     for (local bank = 0; bank * PRG_BANK_SIZE < size; bank++) {
-        cpu_write(d, REG_PRG, bank & 0x0F);
+        cpu_write(d, REG_PRG, (bank << 4) | bank);
         cpu_read(d, PRG_WINDOW, PRG_BANK_SIZE);
     }
 }

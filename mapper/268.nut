@@ -41,7 +41,7 @@ const PRG_BLOCK = 0x20000;
 const CHR_WINDOW = 0x0000;
 const CHR_STEP = 0x2000;
 const RAM_WINDOW = 0x6000;
-const SAMPLE = 0x100;
+const CPU_WINDOW_SIZE = 0x8000;
 
 outer <- null;
 
@@ -52,11 +52,13 @@ function bit(value, n)
 
 // 128 KiB block n: offset A17-A19 in #0 bits 0-2, A23-A24 in #0 bits 4-5,
 // A20 in #1 bit 4, A22 in #1 bit 3, A21 in #1 bit 2.
-function select_prg_block(d, base, block)
+// The WRAM is shut first: at $6000 the register writes would land in it too.
+function select_prg_block(d, regs, block)
 {
     local outer0 = OUTER0_A17_FROM_OFFSET | (block & 0x07) | bit(block, 6) << 4 | bit(block, 7) << 5;
     local outer1 = OUTER1_A18_FROM_OFFSET | bit(block, 3) << 4 | bit(block, 5) << 3 | bit(block, 4) << 2;
-    cpu_write(d, base, outer0, base + 1, outer1, base + 2, 0, base + 3, 0);
+    cpu_write(d, REG_RAM_PROTECT, RAM_DISABLE);
+    cpu_write(d, regs, outer0, regs + 1, outer1, regs + 2, 0, regs + 3, 0);
 }
 
 function map_prg(d, step)
@@ -76,19 +78,18 @@ function map_chr(d, step)
                  REG_BANK_SELECT, R5, REG_BANK_DATA, first + 7);
 }
 
+// The whole CPU window: the first and last 16 KiB of the block. A short
+// sample can fall in stretches that many banks share (zeros, padding).
 function window_sample(d)
 {
-    return [cpu_peek(d, PRG_WINDOW, SAMPLE), cpu_peek(d, PRG_WINDOW + PRG_STEP / 2, SAMPLE)];
+    return cpu_peek(d, PRG_WINDOW, CPU_WINDOW_SIZE);
 }
 
 function same_samples(a, b)
 {
-    foreach (i, part in a) {
-        local other = b[i];
-        foreach (j, byte in part)
-            if (byte != other[j])
-                return false;
-    }
+    foreach (i, byte in a)
+        if (byte != b[i])
+            return false;
     return true;
 }
 
@@ -115,10 +116,10 @@ function cpu_dump(d, size, crc)
 {
     if (size > board.prg_max)
         throw tr("%1 boards hold at most %2 KiB of PRG", "AA6023", 32768);
-    local base = find_outer(d);
+    local regs = find_outer(d);
     for (local at = 0; at < size; at += PRG_STEP) {
         if (at % PRG_BLOCK == 0)
-            select_prg_block(d, base, at / PRG_BLOCK);
+            select_prg_block(d, regs, at / PRG_BLOCK);
         map_prg(d, (at % PRG_BLOCK) / PRG_STEP);
         cpu_read(d, PRG_WINDOW, PRG_STEP);
     }
