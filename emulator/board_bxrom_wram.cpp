@@ -1,11 +1,10 @@
 // BxROM with work RAM (mapper 241): a latch at 0x8000-0xFFFF selects the
 // 32 KiB PRG bank, 8 KiB of (battery) RAM at 0x6000-0x7FFF always on,
 // CHR-RAM unbanked. The latch's width is not documented: every bit reaches the
-// chip's address lines, so a smaller chip simply wraps. Whether the real
-// boards see bus conflicts is not documented either (emulators leave them out
-// for the sake of hacked images): the stricter model has them. The speech chip
-// some educational cartridges carry at 0x5000-0x5FFF is not on the buses a
-// dump reads. No bank is fixed; the latch powers on undefined.
+// chip's address lines, so a smaller chip simply wraps. No bus conflicts: the
+// page has the board emulated without them, as hacked images ignore them. The
+// speech chip some educational cartridges carry at 0x5000-0x5FFF is not on the
+// buses a dump reads. No bank is fixed; the latch powers on undefined.
 #include "emulator/mapper.h"
 
 namespace ziriri::devsim {
@@ -15,7 +14,6 @@ class BxromWram : public Mapper {
 public:
     void power_on(PowerOnState& state) override { latch_ = state.byte(); }
     void write_register(std::uint16_t, std::uint8_t value) override { latch_ = value; }
-    bool bus_conflicts() const override { return true; }
     std::uint32_t prg_offset(std::uint16_t address) const override
     {
         return latch_ * kPrgBank32k + (address - kCpuRegisterBase);

@@ -7,10 +7,11 @@
 // sets it before every bank, and leaves $5000 bit 7 (the automatic CHR-RAM
 // switch) clear. The feedback registers at $5100-$5101 are a copy protection
 // that the dump does not touch.
-// 1 MiB boards tie the chip's A19 to both PRG A19 and A20, so with A20 set the
-// chip shows its upper half whatever A19 says. Where the bank with both bits
-// set shows what the bank with A19 alone shows, the script leaves A20 clear
-// and a 2 MiB read repeats the 1 MiB chip, as the size check expects.
+// 1 MiB boards tie the chip's A19 to both PRG A19 and A20, so only $5200
+// values 0 and 3 drive it cleanly; 1 or 2 set the two outputs against each
+// other. On such a board the bank with both bits set shows what one of the
+// single-bit banks shows, and the script then reads the upper half with both
+// bits set, so a 2 MiB read repeats the 1 MiB chip, as the size check expects.
 // Documentation: nesdev wiki, "INES Mapper 163".
 
 board <- { name = "Nanjing FC-001", prg_max = 0x200000, chr_max = 0, ram_max = 0x2000 };
@@ -35,7 +36,12 @@ function select_bank(d, bank)
 function window_sample(d, bank)
 {
     select_bank(d, bank);
-    return [cpu_peek(d, PRG_WINDOW, SAMPLE), cpu_peek(d, PRG_WINDOW + PRG_BANK_SIZE / 2, SAMPLE)];
+    local samples = [];
+    // Off the starts, middles and ends of 8 KiB pages, which games often
+    // share between banks; the last lies in the bank's final 8 KiB.
+    foreach (at in [0x0400, 0x4400, 0x7400])
+        samples.append(cpu_peek(d, PRG_WINDOW + at, SAMPLE));
+    return samples;
 }
 
 function same_samples(a, b)
@@ -49,19 +55,24 @@ function same_samples(a, b)
     return true;
 }
 
-// True when A20 only repeats A19 (the 1 MiB wiring).
+// True when A19 and A20 drive one ROM line (the 1 MiB wiring). The last
+// bank of each quarter is compared: a repeated game differs there first.
 function a20_tied_to_a19(d)
 {
-    return same_samples(window_sample(d, A19_BANK | A20_BANK), window_sample(d, A19_BANK));
+    local top = A19_BANK | A20_BANK | 0x0F;
+    local both = window_sample(d, top);
+    return same_samples(both, window_sample(d, top & ~A20_BANK))
+        || same_samples(both, window_sample(d, top & ~A19_BANK));
 }
 
 function cpu_dump(d, size, crc)
 {
     if (size > board.prg_max)
         throw tr("%1 boards hold at most %2 KiB of PRG", "Nanjing FC-001", 2048);
-    local tied = size > A20_BANK * PRG_BANK_SIZE && a20_tied_to_a19(d);
+    local tied = size > A19_BANK * PRG_BANK_SIZE && a20_tied_to_a19(d);
     for (local bank = 0; bank * PRG_BANK_SIZE < size; bank++) {
-        select_bank(d, tied ? bank & ~A20_BANK : bank);
+        local upper = (bank & A19_BANK) ? (A19_BANK | A20_BANK) : 0;
+        select_bank(d, tied ? (bank & 0x0F) | upper : bank);
         cpu_read(d, PRG_WINDOW, PRG_BANK_SIZE);
     }
 }

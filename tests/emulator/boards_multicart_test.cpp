@@ -158,7 +158,9 @@ TEST(NanjingBoard, ChrRamAutoSwitch)
 
 // ---- BxROM with work RAM (241) ----
 
-TEST(BxromWramBoard, LatchWithBusConflictsAndRam)
+// Documented as free of bus conflicts: a write over a ROM byte that would
+// clear bits must still take the whole value.
+TEST(BxromWramBoard, LatchWithoutBusConflictsAndRam)
 {
     for (const std::size_t prg : {128 * K, 512 * K, 1 * M}) {
         SCOPED_TRACE(std::to_string(prg / K) + " KiB");
@@ -166,17 +168,17 @@ TEST(BxromWramBoard, LatchWithBusConflictsAndRam)
         const std::uint32_t banks = static_cast<std::uint32_t>(prg / (32 * K));
         for (std::uint32_t bank = 0; bank < banks; ++bank)
             image.prg[bank * 32 * K + 0x100] = 0xFF;
-        image.prg[0x200] = 0x01;  // a conflicting ROM byte in bank 0
+        image.prg[0x200] = 0x01;  // would clear bit 1 under a bus conflict
         auto cart = powered(image, 3);
         cart->cpu_write(0x8100, 0x00);
         cart->cpu_write(0x8100, static_cast<std::uint8_t>(banks - 1));
         EXPECT_EQ(cart->cpu_read(0x8010), prg_at(image, banks - 1, 32 * K, 0x10));
         cart->cpu_write(0x8100, 0x00);
         cart->cpu_write(0x8200, 0x03);
-        EXPECT_EQ(cart->cpu_read(0x8010), prg_at(image, 1, 32 * K, 0x10)) << "0x03 AND 0x01";
+        EXPECT_EQ(cart->cpu_read(0x8010), prg_at(image, 3, 32 * K, 0x10)) << "0x03, not 0x03 AND 0x01";
         cart->cpu_write(0x5000, 0x00);
         cart->cpu_write(0x6000, 0x00);
-        EXPECT_EQ(cart->cpu_read(0x8010), prg_at(image, 1, 32 * K, 0x10));
+        EXPECT_EQ(cart->cpu_read(0x8010), prg_at(image, 3, 32 * K, 0x10));
         cart->cpu_write(0x7FFF, 0xA5);
         EXPECT_EQ(cart->cpu_read(0x7FFF), 0xA5);
     }
