@@ -59,6 +59,18 @@ struct GameImage {
     int submapper = -1;
 };
 
+// What a test leaves in an output file before a job that must not replace it.
+inline const QByteArray kEarlier("earlier file, kept");
+
+// A save memory's contents: every byte depends on its offset and the seed.
+inline QByteArray save_bytes(int size, int seed)
+{
+    QByteArray bytes(size, '\0');
+    for (int i = 0; i < size; ++i)
+        bytes[i] = static_cast<char>((i * 7 + seed) ^ (i >> 5));
+    return bytes;
+}
+
 // Random bytes as a stand-in for code and graphics; every bank starts with
 // zeros, so a bank number written at $8000 is lost to a bus conflict, and a
 // table of bank numbers sits somewhere in the fixed window, as games keep one.

@@ -27,16 +27,6 @@ namespace {
 
 using testing::demo_image;
 
-const QByteArray kEarlier("earlier file, kept");
-
-QByteArray save_bytes(int size, int seed)
-{
-    QByteArray bytes(size, '\0');
-    for (int i = 0; i < size; ++i)
-        bytes[i] = static_cast<char>((i * 7 + seed) ^ (i >> 5));
-    return bytes;
-}
-
 // Everything in the folder but the files a case put there: leftovers of a
 // temporary file or a backup.
 QStringList other_files(const QString& folder, const QStringList& expected)

@@ -19,16 +19,6 @@ namespace {
 
 using testing::demo_image;
 
-const QByteArray kEarlier("earlier file, kept");
-
-QByteArray save_bytes(int size, int seed)
-{
-    QByteArray bytes(size, '\0');
-    for (int i = 0; i < size; ++i)
-        bytes[i] = static_cast<char>((i * 7 + seed) ^ (i >> 5));
-    return bytes;
-}
-
 std::string text_of(const CliRun& run, const DevsimMount& device)
 {
     return run.out.toStdString() + run.err.toStdString() + "\n--- emulator ---\n" + device.log();
