@@ -200,6 +200,14 @@
         <translation>存档 RAM 没有响应: 此卡带没有 RAM，或者不是 MMC1 板</translation>
     </message>
     <message>
+        <source>the CHR-RAM could not be switched off, so the CHR-ROM cannot be read whole</source>
+        <translation>无法关闭 CHR-RAM，因此无法完整读取 CHR-ROM</translation>
+    </message>
+    <message>
+        <source>the save RAM does not answer: this cartridge has none, or it is not a %1 board</source>
+        <translation>存档 RAM 没有响应：此卡带没有存档 RAM，或者不是 %1 板</translation>
+    </message>
+    <message>
         <source>the CHR ROM cannot be told from the empty bus with the values the ROM lets through: this cartridge cannot be dumped safely</source>
         <translation>用 ROM 允许通过的值无法区分 CHR ROM 与空总线: 此卡带无法安全读取</translation>
     </message>

@@ -200,6 +200,14 @@
         <translation>セーブ RAM が応答しません: このカートリッジには RAM がないか、MMC1 ボードではありません</translation>
     </message>
     <message>
+        <source>the CHR-RAM could not be switched off, so the CHR-ROM cannot be read whole</source>
+        <translation>CHR-RAM を切り離せなかったため、CHR-ROM を全体は読み出せません</translation>
+    </message>
+    <message>
+        <source>the save RAM does not answer: this cartridge has none, or it is not a %1 board</source>
+        <translation>セーブ RAM が応答しません: このカートリッジには無いか、%1 ボードではありません</translation>
+    </message>
+    <message>
         <source>the CHR ROM cannot be told from the empty bus with the values the ROM lets through: this cartridge cannot be dumped safely</source>
         <translation>ROM が通す値では CHR ROM と空のバスを区別できません: このカートリッジは安全に吸い出せません</translation>
     </message>
