@@ -929,8 +929,13 @@ TEST(WaixingFs303, RomOnlyBitOverridesTheWindow)
         EXPECT_EQ(fs303_read(*cart, c.bank), chr_at(image, c.bank));
         EXPECT_EQ(fs303_read(*cart, c.bank, 0x3FF), chr_at(image, c.bank, 0x3FF));
     }
+    // What a dump does: every bank read once; reads never reach the GAL.
+    fs303_setting(*cart, 0x90);
+    for (int bank = 0; bank < 0x100; ++bank)
+        EXPECT_EQ(fs303_read(*cart, static_cast<std::uint8_t>(bank)), chr_at(image, bank)) << bank;
     fs303_setting(*cart, 0x80);
-    EXPECT_EQ(fs303_read(*cart, 0x29), 0x5C) << "the RAM kept its byte";
+    EXPECT_EQ(fs303_read(*cart, 0x82), chr_at(image, 0x82));
+    EXPECT_EQ(fs303_read(*cart, 0x29), 0x5C) << "the RAM kept its byte, and reading 0x82 set nothing";
 }
 
 // Only a write to a bank numbered 0x80 or more reaches the GAL, and what it
