@@ -2,11 +2,14 @@
 // which addresses their registers answer at, locks, and what power-on leaves.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <initializer_list>
 #include <memory>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "emulator/cartridge.h"
 #include "tests/emulator/cartridges.h"
@@ -789,6 +792,240 @@ TEST(WaixingBoards, Fs303ChrRamWindows)
     cart->cpu_write(0x8000, 0x02);
     cart->cpu_write(0x8001, 0x28);
     EXPECT_EQ(cart->ppu_read(0x1010), image.chr[0x28 * K + 0x10]) << "still no RAM window";
+}
+
+// The GAL's setting is the MMC3 bank number of a PPU write to a ROM bank; the
+// configuring write goes through R2, at PPU 0x1000 in CHR mode 0.
+void fs303_setting(Cartridge& cart, std::uint8_t setting)
+{
+    mmc3_bank(cart, 2, setting);
+    cart.ppu_write(0x1000, 0x00);
+}
+
+// Reads or writes 1 KiB bank `bank` through R2; the bank's first byte is its tag.
+std::uint8_t fs303_read(Cartridge& cart, std::uint8_t bank, std::uint16_t within = 0)
+{
+    mmc3_bank(cart, 2, bank);
+    return cart.ppu_read(0x1000 + within);
+}
+
+void fs303_write(Cartridge& cart, std::uint8_t bank, std::uint8_t value, std::uint16_t within = 0)
+{
+    mmc3_bank(cart, 2, bank);
+    cart.ppu_write(0x1000 + within, value);
+}
+
+std::uint8_t chr_at(const InesImage& image, std::uint32_t bank, std::uint32_t within = 0)
+{
+    return image.chr[(bank * K + within) % image.chr.size()];
+}
+
+// A game-like CHR-ROM: every 1 KiB bank opens with its own number, and the
+// rest repeats one tile set, so only the tag tells a wrong bank.
+InesImage fs303_image(std::size_t prg = 512 * K, bool battery = true)
+{
+    InesImage image = patterned_image(195, prg, 256 * K, battery);
+    for (std::size_t at = 0; at < image.chr.size(); ++at)
+        image.chr[at] = at % K == 0 ? static_cast<std::uint8_t>(at / K) : image.chr[at % (4 * K)];
+    return image;
+}
+
+// At power-on the RAM answers for banks 0x28-0x2B, through the 1 KiB and the
+// 2 KiB registers alike, and holds whatever its cells settled to.
+TEST(WaixingFs303, PowerOnWindowIs28To2B)
+{
+    const InesImage image = fs303_image();
+    for (std::uint64_t seed : {3u, 4u}) {
+        SCOPED_TRACE(seed);
+        auto cart = powered(image, seed);
+        mmc3_bank(*cart, 0, 0x26);  // 0x26-0x27 at 0x0000: ROM
+        mmc3_bank(*cart, 1, 0x28);  // 0x28-0x29 at 0x0800: RAM
+        const std::uint8_t banks[] = {0x2A, 0x2B, 0x2C, 0x27};
+        for (std::uint8_t r = 0; r < 4; ++r)
+            mmc3_bank(*cart, 2 + r, banks[r]);
+        const struct {
+            std::uint16_t address;
+            std::uint8_t bank;
+            bool ram;
+        } cases[] = {
+            {0x0000, 0x26, false}, {0x0400, 0x27, false}, {0x0800, 0x28, true}, {0x0C00, 0x29, true},
+            {0x1000, 0x2A, true},  {0x1400, 0x2B, true},  {0x1800, 0x2C, false}, {0x1C00, 0x27, false},
+        };
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.address);
+            const std::uint8_t value = static_cast<std::uint8_t>(~chr_at(image, c.bank));
+            cart->ppu_write(c.address, value);
+            EXPECT_EQ(cart->ppu_read(c.address), c.ram ? value : chr_at(image, c.bank));
+        }
+    }
+    // Power-on RAM contents come from the seed.
+    auto first = powered(image, 5);
+    auto second = powered(image, 6);
+    auto again = powered(image, 5);
+    std::vector<std::uint8_t> a, b, c;
+    for (std::uint16_t at = 0; at < K; ++at) {
+        a.push_back(fs303_read(*first, 0x28, at));
+        b.push_back(fs303_read(*second, 0x28, at));
+        c.push_back(fs303_read(*again, 0x28, at));
+    }
+    EXPECT_NE(a, b);
+    EXPECT_EQ(a, c);
+}
+
+// Every documented setting, and settings that differ only in the bits the GAL
+// ignores (5, 2, 0): the banks just around the window read the ROM, those in
+// it the RAM block of their CHR A10-A12 (the RAM has no A13, so 0x00-0x03 is
+// the same RAM as 0x28-0x2B and 0x64-0x67 the same as 0x4C-0x4F).
+TEST(WaixingFs303, EachSettingMovesTheWindow)
+{
+    const InesImage image = fs303_image();
+    const struct {
+        std::uint8_t setting;
+        int first, banks;  // banks 0: the ROM everywhere
+    } cases[] = {
+        {0x80, 0x28, 4}, {0x82, 0x00, 4}, {0x88, 0x4C, 4}, {0x8A, 0x64, 4}, {0xC0, 0x46, 2},
+        {0xC2, 0x7C, 2}, {0xC8, 0x0A, 2}, {0xCA, 0x00, 0}, {0xA5, 0x28, 4}, {0x87, 0x00, 4},
+        {0xAD, 0x4C, 4}, {0xE5, 0x46, 2}, {0xED, 0x0A, 2}, {0xEF, 0x00, 0},
+    };
+    auto cart = powered(image, 71);
+    // A marker in each of the RAM's eight 1 KiB blocks.
+    for (const std::uint8_t setting : {std::uint8_t{0x80}, std::uint8_t{0x88}}) {
+        fs303_setting(*cart, setting);
+        const std::uint8_t first = setting == 0x80 ? 0x28 : 0x4C;
+        for (std::uint8_t bank = first; bank < first + 4; ++bank)
+            fs303_write(*cart, bank, static_cast<std::uint8_t>(0xB0 + (bank & 7)));
+    }
+    for (const auto& c : cases) {
+        SCOPED_TRACE(int(c.setting));
+        fs303_setting(*cart, c.setting);
+        // Each 4 KiB and 2 KiB window and one bank either side of it.
+        const int low = c.banks ? c.first - 1 : 0x00;
+        const int high = c.banks ? c.first + c.banks : 0x7F;
+        for (int bank = std::max(low, 0); bank <= high; ++bank) {
+            SCOPED_TRACE(bank);
+            const bool ram = c.banks && bank >= c.first && bank < c.first + c.banks;
+            const std::uint8_t b = static_cast<std::uint8_t>(bank);
+            EXPECT_EQ(fs303_read(*cart, b), ram ? 0xB0 + (bank & 7) : chr_at(image, b));
+        }
+    }
+}
+
+// Bit 4 keeps every bank on the ROM whatever the other bits say; the RAM keeps
+// its bytes meanwhile, and writes there go to the ROM, which ignores them.
+TEST(WaixingFs303, RomOnlyBitOverridesTheWindow)
+{
+    const InesImage image = fs303_image();
+    auto cart = powered(image, 73);
+    fs303_setting(*cart, 0x80);
+    fs303_write(*cart, 0x29, 0x5C);
+    const struct {
+        std::uint8_t setting;
+        std::uint8_t bank;  // in the window the other bits pick
+    } cases[] = {{0x90, 0x29}, {0x92, 0x01}, {0x98, 0x4D}, {0x9A, 0x65}, {0xD0, 0x47}, {0xD2, 0x7D}, {0xD8, 0x0B}, {0xFF, 0x29}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(int(c.setting));
+        fs303_setting(*cart, c.setting);
+        fs303_write(*cart, c.bank, 0xE1);
+        EXPECT_EQ(fs303_read(*cart, c.bank), chr_at(image, c.bank));
+        EXPECT_EQ(fs303_read(*cart, c.bank, 0x3FF), chr_at(image, c.bank, 0x3FF));
+    }
+    // What a dump does: every bank read once; reads never reach the GAL.
+    fs303_setting(*cart, 0x90);
+    for (int bank = 0; bank < 0x100; ++bank)
+        EXPECT_EQ(fs303_read(*cart, static_cast<std::uint8_t>(bank)), chr_at(image, bank)) << bank;
+    fs303_setting(*cart, 0x80);
+    EXPECT_EQ(fs303_read(*cart, 0x82), chr_at(image, 0x82));
+    EXPECT_EQ(fs303_read(*cart, 0x29), 0x5C) << "the RAM kept its byte, and reading 0x82 set nothing";
+}
+
+// Only a write to a bank numbered 0x80 or more reaches the GAL, and what it
+// takes is the bank number the MMC3 puts out for the written address: 2 KiB
+// registers give A10 as bit 0, CHR inversion moves them to 0x1000.
+TEST(WaixingFs303, GalTakesTheBankNumberOfTheWrite)
+{
+    const InesImage image = fs303_image();
+    auto cart = powered(image, 79);
+    fs303_setting(*cart, 0xCA);
+    const std::uint8_t lows[] = {0x00, 0x02, 0x08, 0x40, 0x7F};
+    for (const std::uint8_t low : lows) {
+        fs303_setting(*cart, low);  // 0x80 + low would open a window
+        EXPECT_EQ(fs303_read(*cart, 0x28), chr_at(image, 0x28)) << int(low);
+        EXPECT_EQ(fs303_read(*cart, 0x00), chr_at(image, 0x00)) << int(low);
+    }
+    // R0 = 0x88 with inverted CHR: PPU 0x1400 is bank 0x89, setting 0x88's window.
+    mmc3_bank(*cart, 0, 0x88, 0x8000);
+    cart->cpu_write(0x8000, 0x80);
+    cart->ppu_write(0x1400, 0x00);
+    cart->cpu_write(0x8000, 0x82);  // R2 at 0x0000 while inverted
+    const std::uint8_t banks[] = {0x4B, 0x4C, 0x4F, 0x50};
+    for (const std::uint8_t bank : banks) {
+        cart->cpu_write(0x8001, bank);
+        cart->ppu_write(0x0000, 0x3D);
+        const bool ram = bank >= 0x4C && bank <= 0x4F;
+        EXPECT_EQ(cart->ppu_read(0x0000), ram ? 0x3D : chr_at(image, bank)) << int(bank);
+    }
+}
+
+// PRG: MMC3 8 KiB banks over the whole 256 or 512 KiB, the last two fixed.
+// The battery RAM at 0x6000 follows $A001 (bit 7 enables, bit 6 protects).
+TEST(WaixingFs303, PrgBanksAndBatteryRam)
+{
+    for (std::size_t prg : {256 * K, 512 * K}) {
+        SCOPED_TRACE(prg / K);
+        const InesImage image = fs303_image(prg);
+        auto cart = powered(image, 83);
+        const std::uint32_t last = static_cast<std::uint32_t>(prg / (8 * K)) - 1;
+        mmc3_bank(*cart, 6, 0x3E);
+        mmc3_bank(*cart, 7, 0x11);
+        EXPECT_EQ(cart->cpu_read(0x8010), prg_at(image, 0x3E, 8 * K, 0x10));
+        EXPECT_EQ(cart->cpu_read(0xA010), prg_at(image, 0x11, 8 * K, 0x10));
+        EXPECT_EQ(cart->cpu_read(0xC010), prg_at(image, last - 1, 8 * K, 0x10));
+        EXPECT_EQ(cart->cpu_read(0xE010), prg_at(image, last, 8 * K, 0x10));
+    }
+    const InesImage image = fs303_image();
+    auto cart = powered(image, 89);
+    ASSERT_TRUE(cart->has_battery_ram());
+    cart->cpu_write(0xA001, 0x80);
+    cart->cpu_write(0x6000, 0x12);
+    cart->cpu_write(0x7FFF, 0x34);
+    EXPECT_EQ(cart->cpu_read(0x6000), 0x12);
+    EXPECT_EQ(cart->cpu_read(0x7FFF), 0x34);
+    EXPECT_EQ(cart->ram()[0x1FFF], 0x34);
+    cart->cpu_write(0xA001, 0xC0);
+    cart->cpu_write(0x6000, 0x56);
+    EXPECT_EQ(cart->cpu_read(0x6000), 0x12) << "write-protected";
+    cart->cpu_write(0xA001, 0x00);
+    EXPECT_EQ(cart->cpu_read(0x6000), 0x60) << "disabled: open bus";
+    EXPECT_EQ(cart->cpu_read(0x5000), 0x50) << "no RAM at 0x5000 on FS303";
+}
+
+// The God Slayer board: NES 2.0 4 KiB of work RAM at 0x5000 beside the
+// battery RAM; the .sav holds the battery RAM alone.
+TEST(WaixingFs303, GodSlayerWorkRamAt5000)
+{
+    InesImage image = fs303_image();
+    image.nes2 = true;
+    image.prg_ram = 4 * K;
+    image.prg_nvram = 8 * K;
+    auto cart = powered(image, 97);
+    cart->cpu_write(0xA001, 0x80);
+    const std::pair<std::uint16_t, std::uint8_t> bytes[] = {{0x5000, 0x11}, {0x5FFF, 0x22}, {0x6000, 0x33}, {0x7FFF, 0x44}};
+    for (const auto& [address, value] : bytes)
+        cart->cpu_write(address, value);
+    for (const auto& [address, value] : bytes)
+        EXPECT_EQ(cart->cpu_read(address), value) << address;
+    cart->cpu_write(0xA001, 0x00);
+    EXPECT_EQ(cart->cpu_read(0x5FFF), 0x22) << "the MMC3's RAM bits do not reach it";
+    EXPECT_EQ(cart->cpu_read(0x7FFF), 0x7F);
+
+    const std::string sav = ::testing::TempDir() + "fs303_god_slayer.sav";
+    ASSERT_TRUE(cart->save_ram(sav));
+    std::vector<std::uint8_t> saved;
+    ASSERT_TRUE(read_file(sav, &saved));
+    std::remove(sav.c_str());
+    ASSERT_EQ(saved.size(), 8 * K);
+    EXPECT_EQ(saved[0], 0x33);
+    EXPECT_EQ(saved[0x1FFF], 0x44);
 }
 
 TEST(WaixingBoards, Fs309RamWindowAndUnbankedChrRam)
