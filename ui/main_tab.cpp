@@ -577,8 +577,11 @@ std::optional<FileRole> MainTab::dropped_role(const QMimeData* data)
 }
 
 // Said before any file dialog: without a device the choice of a file is wasted.
+// With several attached, none of them answers until the user has picked one.
 bool MainTab::device_ready()
 {
+    if (!choose_device(this))
+        return false;
     if (deviceAnswers())
         return true;
     info(QCoreApplication::translate("FamicomThread", "Can not open FC Ziriri."));
