@@ -4,6 +4,8 @@
 #include <QDialog>
 #include <QString>
 
+#include "engine/famicom_thread.h"
+
 class QKeyEvent;
 class QTabWidget;
 
@@ -30,6 +32,8 @@ protected:
     TabDialog(const QString& fileName, MainTab* operationsPage, QWidget* parent);
 
     virtual bool confirmCloseDuringRun();
+    // The question closing asks while the operation runs.
+    static QString closeQuestion(OperationKind operation);
     // Escape is pressed by accident too often to end the program.
     void keyPressEvent(QKeyEvent* event) override;
     void done(int result) override;
