@@ -6,7 +6,9 @@
 #include <QGuiApplication>
 #include <QMessageBox>
 #include <QScreen>
+#include <QResizeEvent>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QSettings>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -43,8 +45,10 @@ TabDialog::TabDialog(const QString& fileName, MainTab* operationsPage, QWidget* 
     const QFileInfo fileInfo(fileName);
 
     page = operationsPage;
+    pageArea = scrolled(operationsPage);
+    pageArea->installEventFilter(this);
     tabWidget = new QTabWidget;
-    tabWidget->addTab(scrolled(operationsPage), QCoreApplication::translate("TabDialog", "FC"));
+    tabWidget->addTab(pageArea, QCoreApplication::translate("TabDialog", "FC"));
     tabWidget->addTab(scrolled(new FirmwareUpdateTab), QCoreApplication::translate("TabDialog", "Update"));
     tabWidget->addTab(scrolled(new TabAbout(fileInfo)), QCoreApplication::translate("TabDialog", "About"));
 
@@ -63,6 +67,16 @@ void TabDialog::fitScreen()
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         wanted = wanted.boundedTo(screen->availableGeometry().size() * kScreenShare / 100);
     resize(wanted);
+}
+
+bool TabDialog::eventFilter(QObject* watched, QEvent* event)
+{
+    // The room beside a vertical scroll bar, whether or not it shows: the
+    // page's arrangement must not flip as the bar comes and goes.
+    if (watched == pageArea && event->type() == QEvent::Resize)
+        page->fitWidth(static_cast<QResizeEvent*>(event)->size().width() -
+                       pageArea->verticalScrollBar()->sizeHint().width() - 2 * pageArea->frameWidth());
+    return QDialog::eventFilter(watched, event);
 }
 
 void TabDialog::restoreState(const QString& store)

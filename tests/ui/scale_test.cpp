@@ -89,6 +89,12 @@ private slots:
         QVERIFY(area);
         const auto buttons = area->widget()->findChildren<QPushButton*>();
         QVERIFY(!buttons.isEmpty());
+        // The buttons went under the panel: in sight without scrolling sideways.
+        QCOMPARE(area->horizontalScrollBar()->maximum(), 0);
+        for (QPushButton* button : buttons) {
+            const int right = button->mapTo(area->viewport(), QPoint(button->width(), 0)).x();
+            QVERIFY2(!button->isVisible() || right <= area->viewport()->width(), qPrintable(button->text()));
+        }
         for (QPushButton* button : buttons) {
             if (!button->isVisible())
                 continue;
