@@ -48,6 +48,10 @@ HSQUIRRELVM open_for(FamicomThread* worker)
         register_native(vm, _SC("cpu_write"), native_cpu_write);
         register_native(vm, _SC("cpu_read"), native_cpu_read);
         register_native(vm, _SC("ppu_read"), native_ppu_read);
+        // Boards such as Waixing's FS303 take their CHR setting from a PPU
+        // write, and must be seen to have taken it.
+        register_native(vm, _SC("ppu_write"), native_ppu_write);
+        register_native(vm, _SC("chr_is_ram"), native_chr_is_ram);
         break;
     case FlashRom:
         vm = open_vm(worker);

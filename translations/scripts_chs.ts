@@ -80,6 +80,10 @@
         <translation>总线冲突：没有 ROM 字节能让块 %1 通过，因此无法安全切换此板</translation>
     </message>
     <message>
+        <source>the PRG bank register did not answer: this board is not wired as %1 expects</source>
+        <translation>PRG 块寄存器没有响应：此板的接线与 %1 的预期不同</translation>
+    </message>
+    <message>
         <source>bus conflict: no ROM byte lets latch value %1 through, so this board cannot be switched safely</source>
         <translation>总线冲突：没有 ROM 字节能让锁存值 %1 通过，因此无法安全切换此板</translation>
     </message>
@@ -194,6 +198,14 @@
     <message>
         <source>the save RAM does not answer: this cartridge has none, or it is not an MMC1 board</source>
         <translation>存档 RAM 没有响应: 此卡带没有 RAM，或者不是 MMC1 板</translation>
+    </message>
+    <message>
+        <source>the CHR-RAM could not be switched off, so the CHR-ROM cannot be read whole</source>
+        <translation>无法关闭 CHR-RAM，因此无法完整读取 CHR-ROM</translation>
+    </message>
+    <message>
+        <source>the save RAM does not answer: this cartridge has none, or it is not a %1 board</source>
+        <translation>存档 RAM 没有响应：此卡带没有存档 RAM，或者不是 %1 板</translation>
     </message>
     <message>
         <source>the CHR ROM cannot be told from the empty bus with the values the ROM lets through: this cartridge cannot be dumped safely</source>

@@ -80,6 +80,10 @@
         <translation>バス競合: バンク %1 を通す ROM のバイトがないため、このボードは安全に切り替えられません</translation>
     </message>
     <message>
+        <source>the PRG bank register did not answer: this board is not wired as %1 expects</source>
+        <translation>PRG バンクレジスタが応答しませんでした: このボードは %1 の想定どおりに配線されていません</translation>
+    </message>
+    <message>
         <source>bus conflict: no ROM byte lets latch value %1 through, so this board cannot be switched safely</source>
         <translation>バス競合: ラッチ値 %1 を通す ROM のバイトがないため、このボードは安全に切り替えられません</translation>
     </message>
@@ -194,6 +198,14 @@
     <message>
         <source>the save RAM does not answer: this cartridge has none, or it is not an MMC1 board</source>
         <translation>セーブ RAM が応答しません: このカートリッジには RAM がないか、MMC1 ボードではありません</translation>
+    </message>
+    <message>
+        <source>the CHR-RAM could not be switched off, so the CHR-ROM cannot be read whole</source>
+        <translation>CHR-RAM を切り離せなかったため、CHR-ROM を全体は読み出せません</translation>
+    </message>
+    <message>
+        <source>the save RAM does not answer: this cartridge has none, or it is not a %1 board</source>
+        <translation>セーブ RAM が応答しません: このカートリッジには無いか、%1 ボードではありません</translation>
     </message>
     <message>
         <source>the CHR ROM cannot be told from the empty bus with the values the ROM lets through: this cartridge cannot be dumped safely</source>

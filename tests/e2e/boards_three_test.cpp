@@ -58,6 +58,9 @@ const ThreeCase kCases[] = {
     {"jy830623c_512k_1m", {91, 512 * K, 1024 * K, false, 16 * K}, Shape::SharedCode},
     {"t262_1m", {265, 1024 * K, 0, false, 0}},
     {"waixing_fs309_1m", {199, 1024 * K, 0, true, 8 * K}},
+    // Waixing FS303: CHR-ROM beside a CHR-RAM that the board maps over some banks.
+    {"waixing_fs303_512k_256k", {195, 512 * K, 256 * K, true, 8 * K}, Shape::SharedCode},
+    {"waixing_fs303_256k_256k", {195, 256 * K, 256 * K, true, 8 * K}, Shape::Padded},
 };
 
 std::string three_case_name(const ::testing::TestParamInfo<ThreeCase>& info)
@@ -106,6 +109,24 @@ TEST_P(DumpBoardsThree, ByteExactWithMeasuredSizes)
 }
 
 INSTANTIATE_TEST_SUITE_P(BoardsThree, DumpBoardsThree, ::testing::ValuesIn(kCases), three_case_name);
+
+const SaveCase kThreeSaves[] = {
+    {"waixing_fs303_8k", {195, 512 * K, 256 * K, true, 8 * K}, 8 * K},
+};
+
+class SavesThree : public SaveKinds {};
+
+TEST_P(SavesThree, ReadWriteAndBackUpByteExact)
+{
+    expect_round_trips();
+}
+
+TEST_P(SavesThree, AWriteThatDoesNotReadBackFailsAndKeepsTheBackup)
+{
+    expect_failed_write_keeps_backup();
+}
+
+INSTANTIATE_TEST_SUITE_P(BoardsThree, SavesThree, ::testing::ValuesIn(kThreeSaves), save_case_name);
 
 }  // namespace
 }  // namespace ziriri::test

@@ -203,7 +203,7 @@ TEST(ScriptPhases, EachJobOffersOnlyItsNatives)
         "                  \"file\", \"dofile\", \"stdout\", \"blob\", \"sin\", \"format\", \"system\"])\n"
         "  if (name in getroottable()) print(name);\n";
     const std::pair<OperationKind, QStringList> cases[] = {
-        {DumpRom, {"cpu_write", "cpu_read", "ppu_read", "file", "dofile", "stdout"}},
+        {DumpRom, {"cpu_write", "cpu_read", "ppu_read", "ppu_write", "file", "dofile", "stdout"}},
         {FlashRom,
          {"cpu_write", "ppu_write", "flash_configure", "cpu_write_flash", "prg_flash", "chr_flash", "file", "dofile",
           "stdout"}},
