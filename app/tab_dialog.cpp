@@ -6,7 +6,9 @@
 #include <QGuiApplication>
 #include <QMessageBox>
 #include <QScreen>
+#include <QResizeEvent>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QSettings>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -43,8 +45,10 @@ TabDialog::TabDialog(const QString& fileName, MainTab* operationsPage, QWidget* 
     const QFileInfo fileInfo(fileName);
 
     page = operationsPage;
+    pageArea = scrolled(operationsPage);
+    pageArea->installEventFilter(this);
     tabWidget = new QTabWidget;
-    tabWidget->addTab(scrolled(operationsPage), QCoreApplication::translate("TabDialog", "FC"));
+    tabWidget->addTab(pageArea, QCoreApplication::translate("TabDialog", "FC"));
     tabWidget->addTab(scrolled(new FirmwareUpdateTab), QCoreApplication::translate("TabDialog", "Update"));
     tabWidget->addTab(scrolled(new TabAbout(fileInfo)), QCoreApplication::translate("TabDialog", "About"));
 
@@ -63,6 +67,16 @@ void TabDialog::fitScreen()
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         wanted = wanted.boundedTo(screen->availableGeometry().size() * kScreenShare / 100);
     resize(wanted);
+}
+
+bool TabDialog::eventFilter(QObject* watched, QEvent* event)
+{
+    // The room beside a vertical scroll bar, whether or not it shows: the
+    // page's arrangement must not flip as the bar comes and goes.
+    if (watched == pageArea && event->type() == QEvent::Resize)
+        page->fitWidth(static_cast<QResizeEvent*>(event)->size().width() -
+                       pageArea->verticalScrollBar()->sizeHint().width() - 2 * pageArea->frameWidth());
+    return QDialog::eventFilter(watched, event);
 }
 
 void TabDialog::restoreState(const QString& store)
@@ -101,11 +115,43 @@ bool TabDialog::confirmCloseDuringRun()
 {
     const QMessageBox::StandardButton answer = QMessageBox::question(
         this, QCoreApplication::translate("TabDialog", "Operation in progress"),
-        QCoreApplication::translate("TabDialog",
-                                    "A cartridge operation is still running.\n"
-                                    "Cancel it and close the window once it has stopped?"),
-        QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
+        closeQuestion(page->jobRequest().operation), QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
     return answer == QMessageBox::Yes;
+}
+
+// What each answer does to the running operation and what it leaves behind;
+// the window is gone afterwards, so the log cannot say it then.
+QString TabDialog::closeQuestion(OperationKind operation)
+{
+    QString running;
+    QString yes;
+    switch (operation) {
+    case DumpRom:
+        running = QCoreApplication::translate("MainTab", "Dump");
+        yes = QCoreApplication::translate(
+            "TabDialog", "Yes: cancel it and close the window once it has stopped. No file is written.");
+        break;
+    case ReadRam:
+        running = QCoreApplication::translate("MainTab", "Read RAM");
+        yes = QCoreApplication::translate(
+            "TabDialog", "Yes: cancel it and close the window once it has stopped. No file is written.");
+        break;
+    case FlashRom:
+        running = QCoreApplication::translate("MainTab", "FLASH");
+        yes = QCoreApplication::translate("TabDialog",
+                                          "Yes: cancel it and close the window once it has stopped. The flash "
+                                          "cartridge may be left erased or partly written: flash it again.");
+        break;
+    case WriteRam:
+        running = QCoreApplication::translate("MainTab", "Write RAM");
+        yes = QCoreApplication::translate("TabDialog",
+                                          "Yes: cancel it and close the window once it has stopped. The save "
+                                          "memory may be left partly written: write the save again.");
+        break;
+    }
+    return QCoreApplication::translate("TabDialog", "%1 is still running.").arg(running) +
+           QStringLiteral("\n\n") + yes + QLatin1Char('\n') +
+           QCoreApplication::translate("TabDialog", "No: let it run to its end; the window stays open.");
 }
 
 void TabDialog::keyPressEvent(QKeyEvent* event)

@@ -4,7 +4,10 @@
 #include <QDialog>
 #include <QString>
 
+#include "engine/famicom_thread.h"
+
 class QKeyEvent;
+class QScrollArea;
 class QTabWidget;
 
 namespace ziriri {
@@ -30,6 +33,10 @@ protected:
     TabDialog(const QString& fileName, MainTab* operationsPage, QWidget* parent);
 
     virtual bool confirmCloseDuringRun();
+    // Tells the operations page the width its tab offers.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    // The question closing asks while the operation runs.
+    static QString closeQuestion(OperationKind operation);
     // Escape is pressed by accident too often to end the program.
     void keyPressEvent(QKeyEvent* event) override;
     void done(int result) override;
@@ -40,6 +47,7 @@ private:
     void fitScreen();
 
     MainTab* page;
+    QScrollArea* pageArea;
     bool closing = false;
     // Where the state is kept; empty: nothing is kept.
     QString stateStore;

@@ -29,6 +29,10 @@ constexpr std::uint32_t kRamTestBytes = kMaxPairs;
 constexpr std::uint32_t kBusMask = 0xFFFF;
 constexpr std::uint32_t kPpuMask = 0x3FFF;
 constexpr std::uint32_t kWholeValue = 0xFFFFFFFF;
+// A save is read in pieces of this size (the least a window read moves), so
+// its progress moves and Cancel is heard within it; a dump's bank reads are
+// pieces enough.
+constexpr std::uint32_t kSaveReadSlice = 0x400;
 
 using Cursor = int FamicomThread::*;
 
@@ -45,7 +49,7 @@ void note_device_failure(HSQUIRRELVM vm)
 }
 
 // Cancel takes effect between command batches, never inside one: every
-// native is one batch or one window read.
+// native is one batch or one window read, a save read a few window reads.
 bool cancel_requested(HSQUIRRELVM vm)
 {
     FamicomThread* worker = job_of(vm);
@@ -106,8 +110,10 @@ bool fits_buffer(HSQUIRRELVM vm, const FamicomThread& worker, int position, std:
     return false;
 }
 
+// slice: 0 reads the whole length at once; otherwise the read goes in pieces
+// that end on multiples of slice, each reported, with Cancel heard between them.
 SQInteger read_into_buffer(HSQUIRRELVM vm, DeviceOps::ReadFn DeviceOps::*entry, std::uint32_t address_mask,
-                           Cursor cursor)
+                           Cursor cursor, std::uint32_t slice = 0)
 {
     Transfer transfer;
     if (!take_transfer(vm, address_mask, kBusMask, &transfer))
@@ -117,14 +123,23 @@ SQInteger read_into_buffer(HSQUIRRELVM vm, DeviceOps::ReadFn DeviceOps::*entry, 
     if (!fits_buffer(vm, worker, position, transfer.length))
         return SQ_ERROR;
 
-    const std::uint32_t delivered = std::min(
-        (device_ops.*entry)(static_cast<std::int32_t>(transfer.address), worker.buffer.data() + position,
-                            transfer.length),
-        transfer.length);
-    if (delivered < transfer.length)
-        note_device_failure(vm);
-    position += static_cast<int>(delivered);
-    emit worker.set_progress(position, worker.buffer_size);
+    std::uint32_t done = 0;
+    do {
+        if (done > 0 && cancel_requested(vm))
+            return SQ_ERROR;
+        const std::uint32_t address = transfer.address + done;
+        const std::uint32_t piece =
+            slice == 0 ? transfer.length : std::min(transfer.length - done, slice - address % slice);
+        const std::uint32_t delivered = std::min(
+            (device_ops.*entry)(static_cast<std::int32_t>(address), worker.buffer.data() + position, piece), piece);
+        position += static_cast<int>(delivered);
+        emit worker.set_progress(position, worker.buffer_size);
+        if (delivered < piece) {
+            note_device_failure(vm);
+            break;
+        }
+        done += piece;
+    } while (done < transfer.length);
     return 0;
 }
 
@@ -244,6 +259,11 @@ SQInteger native_chr_rewind(HSQUIRRELVM vm)
 SQInteger native_cpu_read(HSQUIRRELVM vm)
 {
     return read_into_buffer(vm, &DeviceOps::dev_cpu_read, kBusMask, &FamicomThread::prg_pos);
+}
+
+SQInteger native_ram_read(HSQUIRRELVM vm)
+{
+    return read_into_buffer(vm, &DeviceOps::dev_cpu_read, kBusMask, &FamicomThread::prg_pos, kSaveReadSlice);
 }
 
 SQInteger native_ppu_read(HSQUIRRELVM vm)

@@ -7,8 +7,10 @@
 
 namespace ziriri {
 
-// Also bound as ram_read_write in a save-memory read.
 SQInteger native_cpu_read(HSQUIRRELVM vm);
+// Bound as ram_read_write in a save-memory read: cpu_read in 1 KiB pieces,
+// each reported as progress.
+SQInteger native_ram_read(HSQUIRRELVM vm);
 SQInteger native_ppu_read(HSQUIRRELVM vm);
 SQInteger native_prg_flash(HSQUIRRELVM vm);
 SQInteger native_chr_flash(HSQUIRRELVM vm);

@@ -67,7 +67,7 @@ HSQUIRRELVM open_for(FamicomThread* worker)
     case ReadRam:
         vm = open_vm(worker);
         register_native(vm, _SC("cpu_write"), native_cpu_write);
-        register_native(vm, _SC("ram_read_write"), native_cpu_read);
+        register_native(vm, _SC("ram_read_write"), native_ram_read);
         register_native(vm, _SC("ram_store"), native_ram_store);
         break;
     case WriteRam:

@@ -514,10 +514,24 @@ Do you want to replace it?</source>
         <translation>操作进行中</translation>
     </message>
     <message>
-        <source>A cartridge operation is still running.
-Cancel it and close the window once it has stopped?</source>
-        <translation>卡带操作仍在进行。
-要取消该操作并在其停止后关闭窗口吗？</translation>
+        <source>%1 is still running.</source>
+        <translation>%1 仍在进行。</translation>
+    </message>
+    <message>
+        <source>Yes: cancel it and close the window once it has stopped. No file is written.</source>
+        <translation>是：取消该操作，并在其停止后关闭窗口。不会写入任何文件。</translation>
+    </message>
+    <message>
+        <source>Yes: cancel it and close the window once it has stopped. The flash cartridge may be left erased or partly written: flash it again.</source>
+        <translation>是：取消该操作，并在其停止后关闭窗口。闪存卡带可能停留在已擦除或只写入一部分的状态：请重新写入。</translation>
+    </message>
+    <message>
+        <source>Yes: cancel it and close the window once it has stopped. The save memory may be left partly written: write the save again.</source>
+        <translation>是：取消该操作，并在其停止后关闭窗口。存档存储器可能只写入了一部分：请重新写入存档。</translation>
+    </message>
+    <message>
+        <source>No: let it run to its end; the window stays open.</source>
+        <translation>否：让它运行到结束；窗口保持打开。</translation>
     </message>
 </context>
 <context>

@@ -261,8 +261,23 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>A cartridge operation is still running.
-Cancel it and close the window once it has stopped?</source>
+        <source>%1 is still running.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Yes: cancel it and close the window once it has stopped. No file is written.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Yes: cancel it and close the window once it has stopped. The flash cartridge may be left erased or partly written: flash it again.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Yes: cancel it and close the window once it has stopped. The save memory may be left partly written: write the save again.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No: let it run to its end; the window stays open.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

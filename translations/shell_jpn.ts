@@ -514,10 +514,24 @@ Do you want to replace it?</source>
         <translation>操作の実行中</translation>
     </message>
     <message>
-        <source>A cartridge operation is still running.
-Cancel it and close the window once it has stopped?</source>
-        <translation>カートリッジの操作がまだ実行中です。
-操作を取り消し、止まったらウィンドウを閉じますか？</translation>
+        <source>%1 is still running.</source>
+        <translation>%1を実行中です。</translation>
+    </message>
+    <message>
+        <source>Yes: cancel it and close the window once it has stopped. No file is written.</source>
+        <translation>はい: 操作を取り消し、止まったらウィンドウを閉じます。ファイルは書き込まれません。</translation>
+    </message>
+    <message>
+        <source>Yes: cancel it and close the window once it has stopped. The flash cartridge may be left erased or partly written: flash it again.</source>
+        <translation>はい: 操作を取り消し、止まったらウィンドウを閉じます。フラッシュカートリッジは消去されたまま、または書き込みの途中のままになることがあります。もう一度書き込んでください。</translation>
+    </message>
+    <message>
+        <source>Yes: cancel it and close the window once it has stopped. The save memory may be left partly written: write the save again.</source>
+        <translation>はい: 操作を取り消し、止まったらウィンドウを閉じます。セーブメモリは書き込みの途中のままになることがあります。セーブをもう一度書き込んでください。</translation>
+    </message>
+    <message>
+        <source>No: let it run to its end; the window stays open.</source>
+        <translation>いいえ: 最後まで実行を続けます。ウィンドウは開いたままです。</translation>
     </message>
 </context>
 <context>

@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <QSettings>
@@ -18,6 +19,7 @@
 #include <QVBoxLayout>
 
 #include <cstdint>
+#include <iterator>
 
 #include "catalogue/cartridge_catalogue.h"
 #include "catalogue/info_operation.h"
@@ -43,6 +45,8 @@ constexpr int kPrgUnitsByte = 4;
 constexpr int kChrUnitsByte = 5;
 constexpr unsigned long kWaitSliceMs = 20;
 constexpr int kProgressRefreshMs = 500;
+// Buttons per row when they go under the panel.
+constexpr int kCompactColumns = 3;
 
 // The bar's word for a run before its first phase line.
 QString operation_word(OperationKind operation)
@@ -144,12 +148,8 @@ MainTab::MainTab(QWidget* parent)
     flashButton->setToolTip(QCoreApplication::translate("MainTab", "Flash ROM to a writeable cartridge!"));
     writeRamButton->setToolTip(QCoreApplication::translate("MainTab", "Write SRAM to cartridge!"));
 
-    buttonLayout = new QVBoxLayout;
-    buttonLayout->addWidget(infoButton);
-    buttonLayout->addWidget(dumpButton);
-    buttonLayout->addWidget(readRamButton);
-    buttonLayout->addWidget(flashButton);
-    buttonLayout->addWidget(writeRamButton);
+    buttonLayout = new QGridLayout;
+    place_buttons();
     settingsLayout = new QHBoxLayout;
     settingsLayout->addWidget(settings);
     settingsLayout->addLayout(buttonLayout);
@@ -517,6 +517,30 @@ bool MainTab::deviceAnswers()
     return find_device() != 0;
 }
 
+void MainTab::fitWidth(int available)
+{
+    if (!compact)
+        wideWidth = minimumSizeHint().width();
+    const bool wanted = available < wideWidth;
+    if (wanted == compact)
+        return;
+    compact = wanted;
+    settingsLayout->setDirection(compact ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight);
+    previewLayout->setDirection(compact ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight);
+    place_buttons();
+}
+
+// One column beside the panel; under it, rows of three.
+void MainTab::place_buttons()
+{
+    QPushButton* const order[] = {infoButton, dumpButton, readRamButton, flashButton, writeRamButton};
+    for (int i = 0; i < static_cast<int>(std::size(order)); ++i) {
+        QPushButton* button = order[i];
+        buttonLayout->removeWidget(button);
+        buttonLayout->addWidget(button, compact ? i / kCompactColumns : i, compact ? i % kCompactColumns : 0);
+    }
+}
+
 void MainTab::saveState(QSettings& store) const
 {
     settings->saveState(store);
@@ -577,8 +601,11 @@ std::optional<FileRole> MainTab::dropped_role(const QMimeData* data)
 }
 
 // Said before any file dialog: without a device the choice of a file is wasted.
+// With several attached, none of them answers until the user has picked one.
 bool MainTab::device_ready()
 {
+    if (!choose_device(this))
+        return false;
     if (deviceAnswers())
         return true;
     info(QCoreApplication::translate("FamicomThread", "Can not open FC Ziriri."));

@@ -15,7 +15,9 @@
 #include "ui/file_choice.h"
 #include "ui/job_progress.h"
 
+class QBoxLayout;
 class QDragEnterEvent;
+class QGridLayout;
 class QDropEvent;
 class QHBoxLayout;
 class QMimeData;
@@ -53,6 +55,12 @@ public:
     // Where the last file dialog opened: a folder, or for a save dialog the
     // suggested file in it.
     const QString& dialogStartPath() const;
+
+    // The width the page is shown in: below its own width the buttons go
+    // under the panel in rows and the tiles under the log, so a small
+    // screen shows them without scrolling sideways.
+    void fitWidth(int available);
+    bool compactLayout() const { return compact; }
 
     // The panel's choices between two runs of the program.
     void saveState(QSettings& store) const;
@@ -97,10 +105,10 @@ protected:
     // Script traces and other detail kept out of the log.
     Console* detailsView;
     QPushButton* detailsButton;
-    QVBoxLayout* buttonLayout;
-    QHBoxLayout* settingsLayout;
+    QGridLayout* buttonLayout;
+    QBoxLayout* settingsLayout;
     QVBoxLayout* consoleLayout;
-    QHBoxLayout* previewLayout;
+    QBoxLayout* previewLayout;
     QHBoxLayout* progressLayout;
     QVBoxLayout* pageLayout;
     std::unique_ptr<VerifiedJob> job;
@@ -127,6 +135,7 @@ private:
     void start_job(OperationKind operation, const QString& startLine, const QString& filePath);
     // unchecked: what a success left unchecked, shown in its verdict line.
     void show_verdict(int err, const QString& unchecked);
+    void place_buttons();
     void idle_progress();
     void show_progress();
 
@@ -137,6 +146,9 @@ private:
 
     QString applicationDir;
     bool running = false;
+    bool compact = false;
+    // The page's least width with the buttons beside the panel.
+    int wideWidth = 0;
     JobRequest request;
     // The lines the running job logged, so its reason is said once.
     QStringList runLines;

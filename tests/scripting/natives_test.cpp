@@ -104,8 +104,9 @@ struct TransferCase {
     const char* call;
     const char* entry;
     std::int32_t address;
-    std::uint32_t count;
-    int cursor_after;  // prg_pos, or chr_pos for the CHR natives
+    std::uint32_t count;  // of the first device call
+    int cursor_after;     // prg_pos, or chr_pos for the CHR natives
+    int pieces = 1;       // device calls, one progress report each
 };
 
 TEST(NativeTransfers, EachMovesItsCursorAndReportsProgress)
@@ -120,7 +121,10 @@ TEST(NativeTransfers, EachMovesItsCursorAndReportsProgress)
         {DumpRom, "ppu_read(d, 0xFFFF, 0x20)", "ppu_read", 0x3FFF, 0x20, 16 + 0x20},
         {FlashRom, "prg_flash(d, 0x1C000, 0x2000)", "prg_flash", 0xC000, 0x2000, 16 + 0x2000},
         {FlashRom, "chr_flash(d, 0x12000, 0x100)", "chr_flash", 0x2000, 0x100, 16 + 0x100},
-        {ReadRam, "ram_read_write(d, 0x16000, 0x2000)", "cpu_read", 0x6000, 0x2000, 0x2000},
+        // A save is read in 1 KiB pieces that end on 1 KiB boundaries.
+        {ReadRam, "ram_read_write(d, 0x16000, 0x2000)", "cpu_read", 0x6000, 0x400, 0x2000, 8},
+        {ReadRam, "ram_read_write(d, 0x7F00, 0x200)", "cpu_read", 0x7F00, 0x100, 0x200, 2},
+        {ReadRam, "ram_read_write(d, 0x6000, 0x80)", "cpu_read", 0x6000, 0x80, 0x80},
         {WriteRam, "ram_read_write(d, 0x16000, 0x2000)", "ram_write", 0x16000, 0x2000, 0x2000},
     };
     for (const TransferCase& c : cases) {
@@ -131,17 +135,37 @@ TEST(NativeTransfers, EachMovesItsCursorAndReportsProgress)
         const ScriptRun run = run_call(job, c.call);
         EXPECT_EQ(raised(run), "");
         const auto calls = fake.device().calls_to(c.entry);
-        ASSERT_EQ(calls.size(), 1u);
+        ASSERT_EQ(calls.size(), static_cast<std::size_t>(c.pieces));
         EXPECT_EQ(calls[0].address, c.address);
         EXPECT_EQ(calls[0].count, c.count);
         const int start = c.kind == DumpRom || c.kind == FlashRom ? 16 : 0;
         EXPECT_EQ(calls[0].buffer_offset, start);
+        // Pieces follow one another on the bus and in the data.
+        for (std::size_t i = 1; i < calls.size(); ++i) {
+            EXPECT_EQ(calls[i].address, calls[i - 1].address + static_cast<std::int32_t>(calls[i - 1].count));
+            EXPECT_EQ(calls[i].buffer_offset, calls[i - 1].buffer_offset + calls[i - 1].count);
+        }
         const int cursor = chr ? job.worker().chr_pos : job.worker().prg_pos;
         EXPECT_EQ(cursor, c.cursor_after);
-        ASSERT_EQ(run.progress.size(), 1u);
-        EXPECT_EQ(run.progress[0], std::make_pair(c.cursor_after, job.worker().buffer_size));
+        ASSERT_EQ(run.progress.size(), static_cast<std::size_t>(c.pieces));
+        EXPECT_EQ(run.progress.back(), std::make_pair(c.cursor_after, job.worker().buffer_size));
         EXPECT_FALSE(job.worker().device_fault);
     }
+}
+
+// Cancel pressed during a save read stops it at the next piece, with what
+// was read so far counted.
+TEST(NativeTransfers, SaveReadHearsCancelBetweenPieces)
+{
+    FakeDeviceScope fake;
+    ScriptJob job(ReadRam);
+    FamicomThread& worker = job.worker();
+    QObject::connect(&worker, &FamicomThread::set_progress, [&worker] { worker.cancel_flag.store(1); });
+    const ScriptRun run = run_call(job, "ram_read_write(d, 0x6000, 0x2000)");
+    EXPECT_EQ(raised(run), "Cancelled.");
+    EXPECT_EQ(fake.device().calls_to("cpu_read").size(), 1u);
+    EXPECT_EQ(worker.prg_pos, 0x400);
+    EXPECT_TRUE(worker.cancelled);
 }
 
 TEST(NativeTransfers, ReadsStoreWhatTheBusDelivers)

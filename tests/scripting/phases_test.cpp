@@ -227,9 +227,11 @@ TEST(ScriptPhases, SaveReadReadsTheBusLikeADump)
     job.worker().prg_size = 0x2000;
     job.set_script("function ram_dump(d, size, again) { ram_read_write(d, 0x6000, size) }\n");
     EXPECT_TRUE(job.run().result);
+    // In 1 KiB pieces, so that its progress moves.
     const auto reads = fake.device().calls_to("cpu_read");
-    ASSERT_EQ(reads.size(), 1u);
+    ASSERT_EQ(reads.size(), 8u);
     EXPECT_EQ(reads[0].address, 0x6000);
+    EXPECT_EQ(reads[7].address, 0x7C00);
     EXPECT_EQ(job.worker().buffer[0x1FFF], bus_byte(0x7FFF));
     EXPECT_EQ(job.worker().prg_pos, 0x2000);
 }

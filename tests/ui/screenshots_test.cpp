@@ -2,7 +2,9 @@
 // Japanese, saved for people to look at. The checks are that the window
 // renders: each picture is taken from the server, is as large as the window
 // and holds more than a few colours; the Japanese window differs from the
-// English one. Exits 77 (skipped) when Xvfb is not installed.
+// English one. Then the window as the program opens it at a scale factor of
+// 2 on a 1280 x 800 screen, in a process of its own: it must lie within the
+// screen. Exits 77 (skipped) when Xvfb is not installed.
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
@@ -182,9 +184,9 @@ QImage run_flows(const QString& language, Shots& shots, const QString& chrImage)
 }
 
 // Starts Xvfb on a free display; returns the display name, or empty.
-QString start_xvfb(QProcess& server)
+QString start_xvfb(QProcess& server, const QString& screen = QStringLiteral("1280x1024x24"))
 {
-    server.start(QStringLiteral("Xvfb"), {"-displayfd", "1", "-screen", "0", "1280x1024x24", "-nolisten", "tcp"});
+    server.start(QStringLiteral("Xvfb"), {"-displayfd", "1", "-screen", "0", screen, "-nolisten", "tcp"});
     if (!server.waitForStarted(5000))
         return {};
     QByteArray number;
@@ -194,10 +196,89 @@ QString start_xvfb(QProcess& server)
     return number.isEmpty() ? QString() : QStringLiteral(":") + QString::fromLatin1(number);
 }
 
+const QString kScaledRun = QStringLiteral("--scale-2");
+const QSize kSmallScreen(1280, 800);
+
+// Run in a process of its own, started with QT_SCALE_FACTOR=2 on a 1280 x
+// 800 server: the window as the program opens it, and the whole screen
+// taken. Prints a FAIL line for each problem; returns the exit status.
+int scaled_run(int argc, char* argv[])
+{
+    QApplication application(argc, argv);
+    QApplication::setStyle(QStringLiteral("fusion"));
+    QStandardPaths::setTestModeEnabled(true);
+    QTemporaryDir scratch;
+    set_device_override(QFile::encodeName(scratch.filePath("no-device")).toStdString());
+    QStringList failures;
+    QScreen* screen = QGuiApplication::primaryScreen();
+    if (screen->devicePixelRatio() != 2.0)
+        failures << QStringLiteral("the scale factor is %1, not 2").arg(screen->devicePixelRatio());
+    for (const QString language : {"en_US", "ja_JP"}) {
+        QTranslator program;
+        install_catalogue(application, program, QLocale(language), QCoreApplication::applicationDirPath());
+        {
+            TabDialog dialog(QStringLiteral("."));
+            dialog.show();
+            if (!QTest::qWaitForWindowExposed(&dialog))
+                failures << language + QStringLiteral(": the window was never shown");
+            QTest::qWait(300);
+            const QImage image = screen->grabWindow(0).toImage();
+            const QString root = QStringLiteral(ZIRIRI_SCREENSHOT_DIR) + QStringLiteral("/scale-2");
+            QDir(root).mkpath(language);
+            image.save(root + "/" + language + "/01-start-1280x800.png");
+            if (image.size() != kSmallScreen)
+                failures << language + QStringLiteral(": the screen was taken at %1 x %2")
+                                           .arg(image.width())
+                                           .arg(image.height());
+            // Nothing of the window may lie off the screen.
+            if (!screen->geometry().contains(dialog.frameGeometry()))
+                failures << language + QStringLiteral(": the window (%1 x %2 at %3, %4) passes the screen's edge")
+                                           .arg(dialog.frameGeometry().width())
+                                           .arg(dialog.frameGeometry().height())
+                                           .arg(dialog.frameGeometry().x())
+                                           .arg(dialog.frameGeometry().y());
+        }
+        QCoreApplication::removeTranslator(&program);
+    }
+    for (const QString& failure : failures)
+        std::printf("FAIL: %s\n", qPrintable(failure));
+    return failures.isEmpty() ? 0 : 1;
+}
+
+// The scaled run on a server of its own; its problems join the others.
+void run_scaled(const QString& program, QStringList& failures)
+{
+    QProcess server;
+    const QString display = start_xvfb(server, QStringLiteral("%1x%2x24").arg(kSmallScreen.width()).arg(kSmallScreen.height()));
+    if (display.isEmpty()) {
+        failures << QStringLiteral("scale 2: Xvfb did not start");
+        return;
+    }
+    QProcess child;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("DISPLAY"), display);
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    environment.insert(QStringLiteral("QT_SCALE_FACTOR"), QStringLiteral("2"));
+    child.setProcessEnvironment(environment);
+    child.start(program, {kScaledRun});
+    if (!child.waitForFinished(60000))
+        failures << QStringLiteral("scale 2: the run did not end");
+    const QString output = QString::fromLocal8Bit(child.readAllStandardOutput());
+    for (const QString& line : output.split(QLatin1Char('\n'), Qt::SkipEmptyParts))
+        if (line.startsWith(QStringLiteral("FAIL: ")))
+            failures << QStringLiteral("scale 2: ") + line.mid(6);
+    if (child.exitStatus() != QProcess::NormalExit || (child.exitCode() != 0 && !output.contains("FAIL: ")))
+        failures << QStringLiteral("scale 2: the run failed: ") + QString::fromLocal8Bit(child.readAllStandardError());
+    server.terminate();
+    server.waitForFinished(5000);
+}
+
 }  // namespace
 
 int main(int argc, char* argv[])
 {
+    if (argc > 1 && QLatin1String(argv[1]) == kScaledRun)
+        return scaled_run(argc, argv);
     if (QStandardPaths::findExecutable(QStringLiteral("Xvfb")).isEmpty()) {
         std::puts("SKIP: Xvfb is not installed (scripts/setup installs it); no pictures taken.");
         return kSkipped;
@@ -233,9 +314,11 @@ int main(int argc, char* argv[])
         }
         if (english == japanese)
             shots.failures << "the Japanese window looks like the English one";
+        run_scaled(QCoreApplication::applicationFilePath(), shots.failures);
         for (const QString& failure : shots.failures)
             std::printf("FAIL: %s\n", qPrintable(failure));
-        std::printf("%d pictures in %s\n", shots.taken, qPrintable(root));
+        std::printf("%d pictures in %s, and those at a scale factor of 2 in %s/scale-2\n", shots.taken,
+                    qPrintable(root), qPrintable(root));
         std::printf("%d passed, %d failed\n", shots.taken - int(shots.failures.size()), int(shots.failures.size()));
         status = shots.failures.isEmpty() ? 0 : 1;
     }
