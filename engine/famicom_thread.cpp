@@ -97,18 +97,18 @@ bool FamicomThread::settle_sizes()
         emit log(worker_text(QT_TRANSLATE_NOOP("FamicomThread", "Measuring the PRG and CHR sizes on the cartridge...")));
     const BoardLimits limits = read_board_limits(this);
     const ChrKind chr = limits.found ? measure_chr_kind(this, limits.chr_max) : ChrKind{};
+    // A Cancel heard during the measurement ends the job here, before any
+    // phase starts.
+    if (cancel_flag.load(std::memory_order_relaxed) == 1) {
+        cancelled = true;
+        return false;
+    }
     if (!measuring) {
         if (!chr.ok || chr.chr_size != 0)
             return true;
         emit log(worker_text(QT_TRANSLATE_NOOP("FamicomThread",
                                                "The cartridge's CHR memory takes writes: it is CHR-RAM, which a dump "
                                                "leaves out. Choose CHR none (or auto) and dump again.")));
-        return false;
-    }
-    // A measurement the user cancelled failed for no fault of the script
-    // or the device: the job says it was cancelled.
-    if (!chr.ok && cancel_flag.load(std::memory_order_relaxed) == 1) {
-        cancelled = true;
         return false;
     }
     if (!chr.ok) {

@@ -321,8 +321,7 @@ private slots:
         const QString shown = log.join('\n');
         QVERIFY2(log.contains("Measuring the PRG and CHR sizes on the cartridge..."), qPrintable(shown));
         // Stopped in the measurement, before any data was read.
-        if (!script.isEmpty())
-            QVERIFY2(!log.contains("Start dump PRG..."), qPrintable(shown));
+        QVERIFY2(!log.contains("Start dump PRG..."), qPrintable(shown));
         const int verdict = log.lastIndexOf(">Operation failure.");
         QVERIFY2(verdict > 0 && log[verdict - 1] == "Cancelled.", qPrintable(shown));
         for (const QString& line : log) {
