@@ -47,6 +47,7 @@ const ThreeCase kCases[] = {
     {"kasheng_a9711_256k_512k", {121, 256 * K, 512 * K, false, 8 * K}},
     {"kasheng_a9713_512k_512k", {121, 512 * K, 512 * K, false, 8 * K}},
     {"kasheng_256k_256k", {121, 256 * K, 256 * K, false, 8 * K}, Shape::PartialRepeat},
+    {"kasheng_a9713_512k_512k_shared", {121, 512 * K, 512 * K, false, 8 * K}, Shape::SharedCode},
     {"unl8237_1m_1m", {215, 1024 * K, 1024 * K, false, 8 * K}, Shape::SharedCode},
     {"unl8237_256k_256k", {215, 256 * K, 256 * K, false, 8 * K}},
     {"multicart_810449_1m", {227, 1024 * K, 0, true, 0}, Shape::BlankLowerHalf},
