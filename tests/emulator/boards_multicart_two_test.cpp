@@ -163,6 +163,46 @@ TEST(Realtec8213Board, PowerOnEnableAndLock)
     EXPECT_EQ(cart->cpu_read(0xE010), prg_at(image, 0x5F, 8 * K, 0x10)) << "locked";
 }
 
+// Submapper 14 (AB892): bits 1-2 are CHR A18-A19 too, bit 5 the CHR-RAM.
+// Submapper 13: the CHR-RAM answers while PRG A17 and A18 are both high.
+TEST(Realtec8213Board, ChrRamBoards)
+{
+    const InesImage ab892 = with_submapper(patterned_image(52, 1024 * K, 1024 * K), 14);
+    auto cart = powered(ab892, 22);
+    realtec_ram_open(*cart);
+    mmc3_set(*cart, 0, 0x10);
+    const struct {
+        std::uint8_t outer;
+        std::uint32_t chr1k;
+    } cases[] = {{0x00, 0x10}, {0x02, 0x110}, {0x04, 0x210}, {0x26, 0x310}, {0x20, 0x10}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.outer));
+        cart->cpu_write(0x6000, c.outer);
+        cart->ppu_write(0x0010, 0x5A);
+        const bool ram = c.outer & 0x20;
+        if (ram)
+            EXPECT_EQ(cart->ppu_read(0x0010), 0x5A);
+        else
+            EXPECT_EQ(cart->ppu_read(0x0010), chr_at(ab892, c.chr1k, 1 * K, 0x10));
+    }
+
+    const InesImage sub13 = with_submapper(patterned_image(52, 512 * K, 512 * K), 13);
+    auto board = powered(sub13, 23);
+    realtec_ram_open(*board);
+    mmc3_set(*board, 0, 0x10);
+    mmc3_set(*board, 6, 0x10);  // PRG A17 high at 0x8000
+    mmc3_set(*board, 7, 0x00);  // low at 0xA000
+    board->cpu_write(0x6000, 0x22);  // PRG A18, CHR A18
+    board->cpu_read(0xA000);
+    board->ppu_write(0x0010, 0xA5);
+    EXPECT_EQ(board->ppu_read(0x0010), chr_at(sub13, 0x110, 1 * K, 0x10)) << "PRG A17 low: the ROM";
+    board->cpu_read(0x8000);
+    board->ppu_write(0x0010, 0xA5);
+    EXPECT_EQ(board->ppu_read(0x0010), 0xA5) << "PRG A17 and A18 high: the RAM";
+    board->cpu_write(0x6000, 0x2A);  // PRG A17 from bit 0, clear
+    EXPECT_EQ(board->ppu_read(0x0010), chr_at(sub13, 0x110, 1 * K, 0x10));
+}
+
 // ---- GK-A (57), GK-B (58) ----
 
 TEST(GkBoards, GkaRegisters)
