@@ -42,6 +42,9 @@ const ThreeCase kCases[] = {
     {"realtec_8213_1m_1m", {52, 1024 * K, 1024 * K, false, 8 * K}, Shape::SharedCode},
     {"realtec_8213_512k_512k", {52, 512 * K, 512 * K, false, 8 * K}},
     {"realtec_8213_256k_128k", {52, 256 * K, 128 * K, false, 8 * K}, Shape::PartialRepeat},
+    // The boards with CHR-RAM beside the ROM: AB892 (submapper 14), and 13.
+    {"realtec_ab892_1m_1m", {52, 1024 * K, 1024 * K, false, 8 * K, 14}, Shape::SharedCode},
+    {"realtec_8213_ram_512k_512k", {52, 512 * K, 512 * K, false, 8 * K, 13}},
     {"txc_tw_128k_128k", {189, 128 * K, 128 * K, false, 0}, Shape::Padded},
     {"k1029_1m", {15, 1024 * K, 0, true, 0}},
     {"k1029_512k", {15, 512 * K, 0, true, 0}, Shape::Padded},
@@ -112,6 +115,25 @@ TEST_P(DumpBoardsThree, ByteExactWithMeasuredSizes)
         GTEST_SKIP() << missing_;
     expect_byte_exact_dumps(*this, c.game, {}, Sizes::Measured,
                             [&](unsigned seed) { return shaped_image(c.game, c.shape, seed); });
+}
+
+// An AB892 (Realtec 8213, submapper 14) whose 256 KiB CHR blocks hold the
+// same bytes: what bit 5 shows above 256 KiB may be its CHR-RAM or the upper
+// half of another board's ROM, and the script refuses rather than guess.
+TEST_F(Boards, RealtecChrRamLookalikeIsRefused)
+{
+    const GameImage game{52, 1024 * K, 1024 * K, false, 8 * K, 14};
+    QByteArray image = game_image(game, 5);
+    const int chr = 16 + game.prg_size;
+    for (int block = 1; block < 4; ++block)
+        image.replace(chr + block * 256 * K, 256 * K, image.mid(chr, 256 * K));
+    ASSERT_TRUE(write_bytes(path("ab892.nes"), image));
+    DevsimMount device(DevsimOptions{path("ab892.nes").toStdString(), "", {"--seed", "5"}});
+    ASSERT_TRUE(device.ok()) << device.error();
+    const CliRun run = cli(device, {"dump", path("out.nes"), "--force", "--mapper", "52", "--prg", "1024K", "--chr", "1024K"});
+    EXPECT_EQ(run.exit_code, 1);
+    EXPECT_TRUE(run.out.contains("its wiring is not confirmed")) << run.out.toStdString();
+    EXPECT_FALSE(QFile::exists(path("out.nes")));
 }
 
 INSTANTIATE_TEST_SUITE_P(BoardsThree, DumpBoardsThree, ::testing::ValuesIn(kCases), three_case_name);
