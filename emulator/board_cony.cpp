@@ -19,6 +19,12 @@
 // Submapper 1 (NC-24 board, 512 KiB CHR): PPU A10 drives CHR A10 directly and
 // the chip sees PPU A11 on its A10 and A12 on its A11-A12, so the registers 0,
 // 1, 6 and 7 select 2 KiB banks.
+// Submapper 2 (N-C88-1603, 4-in-1 with 32 KiB PRG-NVRAM): the base holds PRG
+// A14-A17 in bits 0-3, PRG and CHR A18-A19 in bits 4-5 and the RAM's 8 KiB
+// page in bits 6-7; 0x6000-0x7FFF is always that RAM.
+// Submapper 3 (82-08-24J, 4-in-1): the base holds PRG A14-A19 in bits 0-5
+// and CHR A18-A19 in bits 6-7; the inner PRG bank is 128 KiB (UxROM mode
+// raises A14-A16, the 8 KiB registers give A13-A16).
 #include <array>
 
 #include "emulator/mapper.h"
@@ -46,9 +52,14 @@ constexpr std::uint16_t kCpuA14 = 0x4000;
 
 enum PrgMode : std::uint8_t { kUxrom = 0, kNrom128 = 1 };
 
+constexpr int kSubmapperWideChr = 1;
+constexpr int kSubmapperRam = 2;
+constexpr int kSubmapperSmall = 3;
+constexpr std::uint32_t kRamPage = 0x2000;
+
 class Cony : public Mapper {
 public:
-    explicit Cony(bool wide_chr) : wide_chr_(wide_chr) {}
+    explicit Cony(int submapper) : submapper_(submapper) {}
 
     void power_on(PowerOnState& state) override
     {
@@ -100,17 +111,20 @@ public:
 
     std::uint32_t prg_offset(std::uint16_t address) const override
     {
+        const std::uint32_t inner16k = submapper_ == kSubmapperSmall ? 0x07 : kInnerBanks16k;
+        const std::uint32_t base = prg_base();
         switch ((mode_ >> kPrgModeShift) & kPrgModeBits) {
         case kUxrom: {
-            const std::uint32_t bank = (address & kCpuA14) ? (base_ | kInnerBanks16k) : base_;
+            const std::uint32_t bank = (address & kCpuA14) ? (base | inner16k) : base;
             return bank * kPrgBank16k + (address & (kPrgBank16k - 1));
         }
         case kNrom128:
-            return std::uint32_t{base_} * kPrgBank16k + (address & (kPrgBank16k - 1));
+            return base * kPrgBank16k + (address & (kPrgBank16k - 1));
         default: {
+            const std::uint32_t inner8k = (inner16k << 1) | 1u;
             const std::uint32_t slot = (address - kCpuRegisterBase) / kPrgBank8k;
-            const std::uint32_t inner = slot == 3 ? kInnerBanks8k : (prg_[slot] & kInnerBanks8k);
-            const std::uint32_t bank = ((base_ & ~kInnerBanks16k) << 1) | inner;
+            const std::uint32_t inner = slot == 3 ? inner8k : (prg_[slot] & inner8k);
+            const std::uint32_t bank = ((base & ~inner16k) << 1) | inner;
             return bank * kPrgBank8k + (address & (kPrgBank8k - 1));
         }
         }
@@ -118,15 +132,43 @@ public:
 
     std::uint32_t chr_offset(std::uint16_t address) const override
     {
-        if (wide_chr_) {
+        if (submapper_ == kSubmapperWideChr) {
             constexpr std::size_t kSeen[8] = {0, 0, 1, 1, 6, 6, 7, 7};
             return chr_[kSeen[address / kChrBank1k]] * kChrBank2k + (address & (kChrBank2k - 1));
         }
-        return chr_[address / kChrBank1k] * kChrBank1k + (address & (kChrBank1k - 1));
+        const std::uint32_t bank = chr_[address / kChrBank1k] | (chr_outer() << 8);
+        return bank * kChrBank1k + (address & (kChrBank1k - 1));
+    }
+
+    std::optional<std::uint32_t> ram_offset(std::uint16_t address) const override
+    {
+        if (address < kCpuRamBase || address >= kCpuRamEnd)
+            return std::nullopt;
+        const std::uint32_t page = submapper_ == kSubmapperRam ? (base_ >> 6) : 0;
+        return page * kRamPage + (address - kCpuRamBase);
     }
 
 private:
-    bool wide_chr_;
+    // The 16 KiB bank number the base register gives, on this board's wiring.
+    std::uint32_t prg_base() const
+    {
+        if (submapper_ == kSubmapperRam)
+            return base_ & 0x3F;
+        if (submapper_ == kSubmapperSmall)
+            return base_ & 0x3F;
+        return base_;
+    }
+    // CHR A18-A19 from the base register (0 where the board has no such bits).
+    std::uint32_t chr_outer() const
+    {
+        if (submapper_ == kSubmapperRam)
+            return (base_ >> 4) & 3u;
+        if (submapper_ == kSubmapperSmall)
+            return base_ >> 6;
+        return 0;
+    }
+
+    int submapper_;
     std::uint8_t base_ = 0;
     std::uint8_t mode_ = 0;
     std::array<std::uint8_t, 4> prg_{};
@@ -135,13 +177,11 @@ private:
     std::uint8_t pad_ = 0;
 };
 
-constexpr int kSubmapperWideChr = 1;
-
 }  // namespace
 
 std::unique_ptr<Mapper> make_cony(BoardGeometry geometry)
 {
-    return std::make_unique<Cony>(geometry.submapper == kSubmapperWideChr);
+    return std::make_unique<Cony>(geometry.submapper);
 }
 
 }  // namespace ziriri::devsim

@@ -62,6 +62,9 @@ const ThreeCase kCases[] = {
     {"gka_64k_32k", {57, 64 * K, 32 * K, false, 0}, Shape::Padded},
     {"cony_128k_256k", {83, 128 * K, 256 * K, false, 8 * K}, Shape::Padded},
     {"cony_256k_256k", {83, 256 * K, 256 * K, false, 8 * K}, Shape::SharedCode},
+    // The 4-in-1 boards: N-C88-1603 (submapper 2) and 82-08-24J (3).
+    {"cony_4in1_ram_256k_256k", {83, 256 * K, 256 * K, true, 8 * K, 2}, Shape::PartialRepeat},
+    {"cony_4in1_128k_128k", {83, 128 * K, 128 * K, false, 8 * K, 3}, Shape::Padded},
     {"waixing_f003_1m", {245, 1024 * K, 0, true, 8 * K}},
     {"n625092_2m", {221, 2048 * K, 0, false, 0}},
     {"jy830623c_512k_1m", {91, 512 * K, 1024 * K, false, 16 * K}, Shape::SharedCode},

@@ -345,6 +345,49 @@ TEST(ConyBoard, ScratchRamAndSolderPad)
     EXPECT_TRUE(pads[0] && pads[1] && pads[2] && pads[3]) << "the pad comes from the power-on state";
 }
 
+// The 4-in-1 boards: submapper 2 takes PRG and CHR A18-A19 and the 32 KiB
+// PRG-NVRAM page from the base register, submapper 3 PRG A14-A19 and CHR
+// A18-A19 with a 128 KiB inner PRG bank.
+TEST(ConyBoard, MulticartBoards)
+{
+    InesImage party = with_submapper(patterned_image(83, 1024 * K, 1024 * K, true), 2);
+    party.prg_nvram = 32 * K;
+    const InesImage small = with_submapper(patterned_image(83, 1024 * K, 1024 * K), 3);
+    const struct {
+        const InesImage* image;
+        std::uint8_t mode, base;
+        std::uint32_t prg_8000, prg_e000;  // 8 KiB banks
+        std::uint32_t chr1k;               // CHR register 0 holds 0x12
+    } cases[] = {
+        {&party, 0x08, 0x35, 0x6A, 0x6B, 0x312},  // NROM-128, base 0x35
+        {&party, 0x00, 0x35, 0x6A, 0x7F, 0x312},  // UxROM: A14-A17 high at 0xC000
+        {&party, 0x10, 0xF5, 0x73, 0x7F, 0x312},  // 8 KiB: A18-A19 from the base, RAM bits ignored
+        {&small, 0x00, 0xC9, 0x12, 0x1F, 0x312},  // UxROM: only A14-A16 raised
+        {&small, 0x10, 0x09, 0x13, 0x1F, 0x012},  // register 0x13: A17 does not reach the chip
+        {&small, 0x10, 0x31, 0x63, 0x6F, 0x012},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.image->submapper) + ": " + std::to_string(c.mode) + "/" + std::to_string(c.base));
+        auto cart = powered(*c.image, 24);
+        cart->cpu_write(0x8300, 0x13);
+        cart->cpu_write(0x8310, 0x12);
+        cart->cpu_write(0x8100, c.mode);
+        cart->cpu_write(0x8000, c.base);
+        EXPECT_EQ(cart->cpu_read(0x8010), prg_at(*c.image, c.prg_8000, 8 * K, 0x10));
+        EXPECT_EQ(cart->cpu_read(0xE010), prg_at(*c.image, c.prg_e000, 8 * K, 0x10));
+        EXPECT_EQ(cart->ppu_read(0x0010), chr_at(*c.image, c.chr1k, 1 * K, 0x10));
+    }
+    auto cart = powered(party, 25);
+    for (std::uint8_t page = 0; page < 4; ++page) {
+        cart->cpu_write(0x8000, static_cast<std::uint8_t>(page << 6));
+        cart->cpu_write(0x6123, static_cast<std::uint8_t>(0xA0 + page));
+    }
+    for (std::uint8_t page = 0; page < 4; ++page) {
+        cart->cpu_write(0x8000, static_cast<std::uint8_t>(page << 6));
+        EXPECT_EQ(cart->cpu_read(0x6123), 0xA0 + page) << int{page};
+    }
+}
+
 // ---- JY830623C (91) ----
 
 TEST(Jy830623cBoard, InnerAndOuterBanks)
