@@ -302,7 +302,7 @@ WriteEffect Cartridge::cpu_flash_write(std::uint16_t address, std::uint8_t value
 WriteEffect Cartridge::ppu_write(std::uint16_t address, std::uint8_t value)
 {
     mapper_->ppu_cycle(address);
-    if (address >= kPpuChrEnd)
+    if (address >= kPpuChrEnd || !mapper_->chr_writable(address))
         return WriteEffect::Ignored;
     const WriteEffect effect = chr_ram_ && mapper_->chr_ram_at(address)
                                    ? chr_ram_->write(mapper_->chr_offset(address), value)

@@ -137,6 +137,8 @@ public:
     virtual void ppu_written(std::uint16_t) {}
     // False while the board keeps the CHR chip off the PPU bus (mapper 185).
     virtual bool chr_enabled() const { return true; }
+    // False while the board holds its CHR-RAM's write enable off (K-1029).
+    virtual bool chr_writable(std::uint16_t) const { return true; }
     virtual bool ram_writable() const { return ram_readable(); }
     // Boards that protect parts of their RAM apart (MMC6) decide per address.
     virtual bool ram_writable_at(std::uint16_t) const { return ram_writable(); }
@@ -271,6 +273,14 @@ std::unique_ptr<Mapper> make_sachen_8259a(BoardGeometry geometry);
 std::unique_ptr<Mapper> make_sachen_8259b(BoardGeometry geometry);
 std::unique_ptr<Mapper> make_sachen_8259c(BoardGeometry geometry);
 std::unique_ptr<Mapper> make_txc_tw(BoardGeometry geometry);
+// Multicarts and unlicensed boards modelled from their nesdev wiki pages.
+std::unique_ptr<Mapper> make_k1029(BoardGeometry geometry);
+std::unique_ptr<Mapper> make_realtec8213(BoardGeometry geometry);
+std::unique_ptr<Mapper> make_gka(BoardGeometry geometry);
+std::unique_ptr<Mapper> make_gkb(BoardGeometry geometry);
+std::unique_ptr<Mapper> make_cony(BoardGeometry geometry);
+std::unique_ptr<Mapper> make_jy830623c(BoardGeometry geometry);
+std::unique_ptr<Mapper> make_kasheng(BoardGeometry geometry);
 
 struct BoardEntry {
     int mapper;

@@ -34,7 +34,6 @@ const PRG_STEP = 0x4000;
 const CHR_HALF = 0x1000;
 const CHR_STEP = 0x2000;
 const BLOCK = 0x40000;
-const SAMPLE = 0x100;
 
 function map_prg(d, step)
 {
@@ -57,32 +56,31 @@ function map_right(d, first)
                  REG_BANK_SELECT, R5, REG_BANK_DATA, first + 3);
 }
 
-function window_sample(d)
+function same_bytes(a, b)
 {
-    return [cpu_peek(d, PRG_WINDOW, SAMPLE), cpu_peek(d, PRG_WINDOW + PRG_STEP / 2, SAMPLE)];
-}
-
-function same_samples(a, b)
-{
-    foreach (i, part in a) {
-        local other = b[i];
-        foreach (j, byte in part)
-            if (byte != other[j])
-                return false;
-    }
+    foreach (i, byte in a)
+        if (byte != b[i])
+            return false;
     return true;
 }
 
-// True on an A9713: its outer register moves the PRG window.
+// True on an A9713: its outer register moves the left pattern table, which
+// on an A9711 always shows the first 256 KiB. Games repeat tiles and pad
+// banks alike, so every 4 KiB of the first half is compared and one
+// difference settles it. Where none differs the two halves of CHR are the
+// same, and reading the A9711 way gives the right bytes on either board.
 function has_outer_register(d)
 {
-    map_prg(d, 0);
+    local moved = false;
+    for (local first = 0; first < BLOCK / 0x400 && !moved; first += 4) {
+        map_left(d, first);
+        cpu_write(d, REG_OUTER, 0);
+        local low = ppu_peek(d, 0x0000, CHR_HALF);
+        cpu_write(d, REG_OUTER, OUTER_HIGH);
+        moved = !same_bytes(low, ppu_peek(d, 0x0000, CHR_HALF));
+    }
     cpu_write(d, REG_OUTER, 0);
-    local low = window_sample(d);
-    cpu_write(d, REG_OUTER, OUTER_HIGH);
-    local high = window_sample(d);
-    cpu_write(d, REG_OUTER, 0);
-    return !same_samples(low, high);
+    return moved;
 }
 
 function cpu_dump(d, size, crc)
@@ -101,6 +99,9 @@ function ppu_dump(d, size, crc)
 {
     if (size > board.chr_max)
         throw tr("%1 boards hold at most %2 KiB of CHR", "Kasheng A9711/A9713", 512);
+    // The A9713's outer register powers on undefined; on the A9711 $5180
+    // reaches only the protection.
+    cpu_write(d, REG_OUTER, 0);
     local outer = size > BLOCK && has_outer_register(d);
     if (size > BLOCK)
         print(outer ? tr("Kasheng A9713: CHR A18 from the outer register.")

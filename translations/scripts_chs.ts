@@ -216,6 +216,10 @@
         <translation>此 Cony 基板以 2 KiB 为单位切换 CHR（512 KiB 的 NC-24 基板，或 CHR 为空），本脚本无法读取</translation>
     </message>
     <message>
+        <source>this Realtec 8213 board's CHR above 256 KiB cannot be told from the CHR-RAM of an AB892 board: its wiring is not confirmed, so it is not dumped</source>
+        <translation>无法区分此 Realtec 8213 基板 256 KiB 以上的 CHR 与 AB892 基板的 CHR-RAM：其接线未经确认，因此不读取</translation>
+    </message>
+    <message>
         <source>Kasheng A9713: CHR A18 from the outer register.</source>
         <translation>Kasheng A9713：CHR A18 取自外部寄存器。</translation>
     </message>

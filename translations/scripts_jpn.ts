@@ -216,6 +216,10 @@
         <translation>この Cony ボードは CHR を 2 KiB 単位で切り替えます (512 KiB の NC-24 ボード、または空の CHR)。このスクリプトでは読み出せません</translation>
     </message>
     <message>
+        <source>this Realtec 8213 board's CHR above 256 KiB cannot be told from the CHR-RAM of an AB892 board: its wiring is not confirmed, so it is not dumped</source>
+        <translation>この Realtec 8213 ボードの 256 KiB より上の CHR は AB892 ボードの CHR-RAM と見分けられません: 配線が確認できないため吸い出しません</translation>
+    </message>
+    <message>
         <source>Kasheng A9713: CHR A18 from the outer register.</source>
         <translation>Kasheng A9713: CHR A18 は外側のレジスタから取ります。</translation>
     </message>

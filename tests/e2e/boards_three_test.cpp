@@ -41,21 +41,36 @@ const ThreeCase kCases[] = {
     {"sachen_8259a_32k_32k", {141, 32 * K, 32 * K, false, 0}},
     {"realtec_8213_1m_1m", {52, 1024 * K, 1024 * K, false, 8 * K}, Shape::SharedCode},
     {"realtec_8213_512k_512k", {52, 512 * K, 512 * K, false, 8 * K}},
+    {"realtec_8213_256k_128k", {52, 256 * K, 128 * K, false, 8 * K}, Shape::PartialRepeat},
+    // The boards with CHR-RAM beside the ROM: AB892 (submapper 14), and 13.
+    {"realtec_ab892_1m_1m", {52, 1024 * K, 1024 * K, false, 8 * K, 14}, Shape::SharedCode},
+    {"realtec_8213_ram_512k_512k", {52, 512 * K, 512 * K, false, 8 * K, 13}},
     {"txc_tw_128k_128k", {189, 128 * K, 128 * K, false, 0}, Shape::Padded},
     {"k1029_1m", {15, 1024 * K, 0, true, 0}},
+    {"k1029_512k", {15, 512 * K, 0, true, 0}, Shape::Padded},
     {"waixing_fs305_2m", {178, 2048 * K, 0, true, 0}},
     {"kasheng_a9711_256k_512k", {121, 256 * K, 512 * K, false, 8 * K}},
     {"kasheng_a9713_512k_512k", {121, 512 * K, 512 * K, false, 8 * K}},
     {"kasheng_256k_256k", {121, 256 * K, 256 * K, false, 8 * K}, Shape::PartialRepeat},
+    {"kasheng_a9713_512k_512k_shared", {121, 512 * K, 512 * K, false, 8 * K}, Shape::SharedCode},
     {"unl8237_1m_1m", {215, 1024 * K, 1024 * K, false, 8 * K}, Shape::SharedCode},
     {"unl8237_256k_256k", {215, 256 * K, 256 * K, false, 8 * K}},
     {"multicart_810449_1m", {227, 1024 * K, 0, true, 0}, Shape::BlankLowerHalf},
     {"gkb_128k_64k", {58, 128 * K, 64 * K, false, 0}},
+    {"gkb_64k_32k", {58, 64 * K, 32 * K, false, 0}, Shape::BlankLowerHalf},
     {"gka_128k_128k", {57, 128 * K, 128 * K, false, 0}},
+    {"gka_64k_32k", {57, 64 * K, 32 * K, false, 0}, Shape::Padded},
     {"cony_128k_256k", {83, 128 * K, 256 * K, false, 8 * K}, Shape::Padded},
+    {"cony_256k_256k", {83, 256 * K, 256 * K, false, 8 * K}, Shape::SharedCode},
+    // The 4-in-1 boards: N-C88-1603 (submapper 2) and 82-08-24J (3).
+    {"cony_4in1_ram_256k_256k", {83, 256 * K, 256 * K, true, 8 * K, 2}, Shape::PartialRepeat},
+    {"cony_4in1_128k_128k", {83, 128 * K, 128 * K, false, 8 * K, 3}, Shape::Padded},
     {"waixing_f003_1m", {245, 1024 * K, 0, true, 8 * K}},
     {"n625092_2m", {221, 2048 * K, 0, false, 0}},
     {"jy830623c_512k_1m", {91, 512 * K, 1024 * K, false, 16 * K}, Shape::SharedCode},
+    {"jy830623c_256k_512k", {91, 256 * K, 512 * K, false, 16 * K}, Shape::Padded},
+    // EJ-006-1 (submapper 1): no outer bank register.
+    {"ej006_256k_256k", {91, 256 * K, 256 * K, false, 16 * K, 1}, Shape::PartialRepeat},
     {"t262_1m", {265, 1024 * K, 0, false, 0}},
     {"waixing_fs309_1m", {199, 1024 * K, 0, true, 8 * K}},
     // Waixing FS303: CHR-ROM beside a CHR-RAM that the board maps over some banks.
@@ -106,6 +121,25 @@ TEST_P(DumpBoardsThree, ByteExactWithMeasuredSizes)
         GTEST_SKIP() << missing_;
     expect_byte_exact_dumps(*this, c.game, {}, Sizes::Measured,
                             [&](unsigned seed) { return shaped_image(c.game, c.shape, seed); });
+}
+
+// An AB892 (Realtec 8213, submapper 14) whose 256 KiB CHR blocks hold the
+// same bytes: what bit 5 shows above 256 KiB may be its CHR-RAM or the upper
+// half of another board's ROM, and the script refuses rather than guess.
+TEST_F(Boards, RealtecChrRamLookalikeIsRefused)
+{
+    const GameImage game{52, 1024 * K, 1024 * K, false, 8 * K, 14};
+    QByteArray image = game_image(game, 5);
+    const int chr = 16 + game.prg_size;
+    for (int block = 1; block < 4; ++block)
+        image.replace(chr + block * 256 * K, 256 * K, image.mid(chr, 256 * K));
+    ASSERT_TRUE(write_bytes(path("ab892.nes"), image));
+    DevsimMount device(DevsimOptions{path("ab892.nes").toStdString(), "", {"--seed", "5"}});
+    ASSERT_TRUE(device.ok()) << device.error();
+    const CliRun run = cli(device, {"dump", path("out.nes"), "--force", "--mapper", "52", "--prg", "1024K", "--chr", "1024K"});
+    EXPECT_EQ(run.exit_code, 1);
+    EXPECT_TRUE(run.out.contains("its wiring is not confirmed")) << run.out.toStdString();
+    EXPECT_FALSE(QFile::exists(path("out.nes")));
 }
 
 INSTANTIATE_TEST_SUITE_P(BoardsThree, DumpBoardsThree, ::testing::ValuesIn(kCases), three_case_name);
