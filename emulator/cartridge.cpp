@@ -304,6 +304,8 @@ WriteEffect Cartridge::ppu_write(std::uint16_t address, std::uint8_t value)
     mapper_->ppu_cycle(address);
     if (address >= kPpuChrEnd)
         return WriteEffect::Ignored;
+    if (chr_is_ram_ && !mapper_->chr_ram_writable())
+        return WriteEffect::Ignored;
     const WriteEffect effect = chr_ram_ && mapper_->chr_ram_at(address)
                                    ? chr_ram_->write(mapper_->chr_offset(address), value)
                                    : chr_->write(mapper_->chr_offset(address), value);

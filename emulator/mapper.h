@@ -137,6 +137,9 @@ public:
     virtual void ppu_written(std::uint16_t) {}
     // False while the board keeps the CHR chip off the PPU bus (mapper 185).
     virtual bool chr_enabled() const { return true; }
+    // False while the board holds its CHR-RAM's write enable off (multicarts
+    // that protect it): PPU writes then change nothing.
+    virtual bool chr_ram_writable() const { return true; }
     virtual bool ram_writable() const { return ram_readable(); }
     // Boards that protect parts of their RAM apart (MMC6) decide per address.
     virtual bool ram_writable_at(std::uint16_t) const { return ram_writable(); }
@@ -271,6 +274,14 @@ std::unique_ptr<Mapper> make_sachen_8259a(BoardGeometry geometry);
 std::unique_ptr<Mapper> make_sachen_8259b(BoardGeometry geometry);
 std::unique_ptr<Mapper> make_sachen_8259c(BoardGeometry geometry);
 std::unique_ptr<Mapper> make_txc_tw(BoardGeometry geometry);
+// Waixing/Nanjing 4800 chipset, Sugar Softec 8237, N625092, 810449-C-A1,
+// Waixing F003, T-262.
+std::unique_ptr<Mapper> make_waixing_fs305(BoardGeometry geometry);
+std::unique_ptr<Mapper> make_unl8237(BoardGeometry geometry);
+std::unique_ptr<Mapper> make_n625092(BoardGeometry geometry);
+std::unique_ptr<Mapper> make_bmc_810449(BoardGeometry geometry);
+std::unique_ptr<Mapper> make_waixing_f003(BoardGeometry geometry);
+std::unique_ptr<Mapper> make_t262(BoardGeometry geometry);
 
 struct BoardEntry {
     int mapper;
