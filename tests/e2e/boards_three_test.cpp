@@ -58,6 +58,21 @@ const ThreeCase kCases[] = {
     {"jy830623c_512k_1m", {91, 512 * K, 1024 * K, false, 16 * K}, Shape::SharedCode},
     {"t262_1m", {265, 1024 * K, 0, false, 0}},
     {"waixing_fs309_1m", {199, 1024 * K, 0, true, 8 * K}},
+    // Smaller chips and other wirings of 178, 215, 221, 227, 245 and 265.
+    {"waixing_fs305_512k", {178, 512 * K, 0, true, 0}, Shape::Padded},
+    {"waixing_fs305_1m", {178, 1024 * K, 0, true, 0}, Shape::PartialRepeat},
+    {"unl8237_512k_256k", {215, 512 * K, 256 * K, false, 8 * K}, Shape::PartialRepeat},
+    {"unl8237_128k_128k", {215, 128 * K, 128 * K, false, 8 * K}, Shape::Padded},
+    {"unl8237a_1m_256k", {215, 1024 * K, 256 * K, false, 8 * K, 1}, Shape::SharedCode},
+    {"n625092_512k", {221, 512 * K, 0, false, 0}, Shape::SharedCode},
+    {"n625092_128k", {221, 128 * K, 0, false, 0}, Shape::BlankLowerHalf},
+    {"multicart_810449_1m_no_ram", {227, 1024 * K, 0, false, 0}, Shape::PartialRepeat},
+    {"multicart_810449_512k_pads", {227, 512 * K, 0, false, 0, 1}, Shape::Padded},
+    {"multicart_810449_256k_sub2", {227, 256 * K, 0, false, 0, 2}},
+    {"waixing_f003_512k", {245, 512 * K, 0, true, 8 * K}, Shape::Padded},
+    {"waixing_f003_128k", {245, 128 * K, 0, true, 8 * K}, Shape::SharedCode},
+    {"t262_2m", {265, 2048 * K, 0, false, 0}, Shape::PartialRepeat},
+    {"t262_256k", {265, 256 * K, 0, false, 0}, Shape::BlankLowerHalf},
 };
 
 std::string three_case_name(const ::testing::TestParamInfo<ThreeCase>& info)
