@@ -64,6 +64,11 @@ const ThreeCase kCases[] = {
     {"unl8237_512k_256k", {215, 512 * K, 256 * K, false, 8 * K}, Shape::PartialRepeat},
     {"unl8237_128k_128k", {215, 128 * K, 128 * K, false, 8 * K}, Shape::Padded},
     {"unl8237a_1m_256k", {215, 1024 * K, 256 * K, false, 8 * K, 1}, Shape::SharedCode},
+    {"unl8237a_1m_1m", {215, 1024 * K, 1024 * K, false, 8 * K, 1}},
+    // The upper 256 KiB of CHR repeats the lower except in its last 8 KiB:
+    // only a whole comparison tells the 8237A's bit 1 from nothing.
+    {"unl8237a_512k_512k", {215, 512 * K, 512 * K, false, 8 * K, 1}, Shape::PartialRepeat},
+    {"unl8237a_2m_2m", {215, 2048 * K, 2048 * K, false, 8 * K, 1}, Shape::Padded},
     {"n625092_512k", {221, 512 * K, 0, false, 0}, Shape::SharedCode},
     {"n625092_128k", {221, 128 * K, 0, false, 0}, Shape::BlankLowerHalf},
     {"multicart_810449_1m_no_ram", {227, 1024 * K, 0, false, 0}, Shape::PartialRepeat},
