@@ -127,5 +127,28 @@ TEST_P(DumpBoardsThree, ByteExactWithMeasuredSizes)
 
 INSTANTIATE_TEST_SUITE_P(BoardsThree, DumpBoardsThree, ::testing::ValuesIn(kCases), three_case_name);
 
+// The battery RAM of the Waixing boards and the FW-01: 178 pages 32 KiB
+// through 0x4803, 227 and 245 hold 8 KiB at 0x6000.
+const SaveCase kSaveCases[] = {
+    {"waixing_fs305_32k", {178, 1024 * K, 0, true, 0, 0}, 32 * K, nes2_ram_byte(0, 32 * K)},
+    {"waixing_fs305_8k", {178, 512 * K, 0, true, 0}, 8 * K},
+    {"fw01_8k", {227, 1024 * K, 0, true, 0}, 8 * K},
+    {"waixing_f003_8k", {245, 1024 * K, 0, true, 8 * K}, 8 * K},
+};
+
+class SavesThree : public SaveKinds {};
+
+TEST_P(SavesThree, ReadWriteAndBackUpByteExact)
+{
+    expect_round_trips();
+}
+
+TEST_P(SavesThree, AWriteThatDoesNotReadBackFailsAndKeepsTheBackup)
+{
+    expect_failed_write_keeps_backup();
+}
+
+INSTANTIATE_TEST_SUITE_P(BoardsThree, SavesThree, ::testing::ValuesIn(kSaveCases), save_case_name);
+
 }  // namespace
 }  // namespace ziriri::test
