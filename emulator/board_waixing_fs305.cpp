@@ -10,6 +10,10 @@
 // effect on any register write or only once 0x4801 is written is left open
 // by the documentation: that too comes from the power-on state, with the
 // registers themselves.
+// Submapper 3 carries two solder pads that pick the multicart's menu: after a
+// write with bit 0 set at 0x6801 every PRG read answers them on D0-D1 (the
+// other bits left to the bus) until a write with bit 0 clear. Whether that
+// switch is on at power-on is not documented; the pads differ by cartridge.
 #include "emulator/mapper.h"
 
 namespace ziriri::devsim {
@@ -24,6 +28,10 @@ constexpr std::uint8_t kModeBits = 0x03;
 constexpr std::uint8_t kLowBits = 0x07;
 constexpr std::uint16_t kCpuA14 = 0x4000;
 constexpr int kPrgA17Shift = 17;
+constexpr int kPadSubmapper = 3;
+constexpr std::uint16_t kPadSwitch = 0x6801;
+constexpr std::uint8_t kPadBits = 0x03;
+constexpr std::uint8_t kPadSwitchBit = 0x01;
 
 enum PrgMode : std::uint8_t { kNrom256 = 0, kUnrom = 1, kNrom128 = 2, kUnromOddFixed = 3 };
 
@@ -35,6 +43,8 @@ struct Banks {
 
 class WaixingFs305 : public Mapper {
 public:
+    explicit WaixingFs305(BoardGeometry geometry) : has_pads_(geometry.submapper == kPadSubmapper) {}
+
     void power_on(PowerOnState& state) override
     {
         pending_ = {state.byte(), state.byte(), state.byte()};
@@ -43,11 +53,16 @@ public:
         const std::uint8_t wiring = state.byte();
         a14_from_cpu_ = wiring & 1;
         commit_on_low_ = wiring & 2;
+        const std::uint8_t pads = state.byte();
+        pads_ = pads & kPadBits;
+        pads_shown_ = has_pads_ && ((pads >> 7) & kPadSwitchBit);
     }
 
     void write_register(std::uint16_t, std::uint8_t) override {}
     void snoop_write(std::uint16_t address, std::uint8_t value) override
     {
+        if (address == kPadSwitch && has_pads_)
+            pads_shown_ = value & kPadSwitchBit;
         switch (address) {
         case kMode:
             pending_.mode = value;
@@ -93,6 +108,12 @@ public:
     }
 
     std::uint32_t chr_offset(std::uint16_t address) const override { return address; }
+    std::optional<std::uint8_t> read_over_rom(std::uint16_t address) override
+    {
+        if (!pads_shown_)
+            return std::nullopt;
+        return static_cast<std::uint8_t>((open_bus(address) & ~kPadBits) | pads_);
+    }
 
     std::optional<std::uint32_t> ram_offset(std::uint16_t address) const override
     {
@@ -107,13 +128,16 @@ private:
     std::uint8_t ram_bank_ = 0;
     bool a14_from_cpu_ = false;
     bool commit_on_low_ = false;
+    bool has_pads_;
+    std::uint8_t pads_ = 0;
+    bool pads_shown_ = false;
 };
 
 }  // namespace
 
-std::unique_ptr<Mapper> make_waixing_fs305(BoardGeometry)
+std::unique_ptr<Mapper> make_waixing_fs305(BoardGeometry geometry)
 {
-    return std::make_unique<WaixingFs305>();
+    return std::make_unique<WaixingFs305>(geometry);
 }
 
 }  // namespace ziriri::devsim

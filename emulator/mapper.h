@@ -159,6 +159,9 @@ public:
     // A byte the board itself drives at 0x4020-0x7FFF (a register or RAM inside
     // the mapper chip); nothing means the bus is left to the RAM or open.
     virtual std::optional<std::uint8_t> read_internal(std::uint16_t) { return std::nullopt; }
+    // A byte the board puts on the bus in place of the PRG ROM at 0x8000-0xFFFF
+    // (solder pads read through the ROM window); nothing: the ROM answers.
+    virtual std::optional<std::uint8_t> read_over_rom(std::uint16_t) { return std::nullopt; }
     // Bytes of RAM inside the mapper chip (the cartridge holds them).
     virtual std::uint32_t chip_ram_size() const { return 0; }
     // The chip RAM byte a CPU read or write at address reaches, or nothing. A

@@ -125,6 +125,32 @@ TEST(WaixingFs305Board, RamPagesAndRegisterDecoding)
     EXPECT_EQ(cart->cpu_read(0x8010), prg_at(image, 16, 16 * K, 0x10));
 }
 
+// Submapper 3: bit 0 written at 0x6801 puts the two solder pads on D0-D1 of
+// every PRG read (open bus above), random at power-on; other boards ignore it.
+TEST(WaixingFs305Board, SolderPadsOnSubmapper3)
+{
+    const InesImage image = with_submapper(patterned_image(178, 1 * M, 0), 3);
+    std::set<bool> shown_at_power_on;
+    std::set<std::uint8_t> pads;
+    for (std::uint64_t seed = 1; seed <= 12; ++seed) {
+        auto cart = powered(image, seed);
+        fs305_select(*cart, 0x00, 0, 0);
+        shown_at_power_on.insert(cart->cpu_read(0x8010) != image.prg[0x10]);
+        cart->cpu_write(0x6801, 0x01);
+        const std::uint8_t pad = cart->cpu_read(0x9234) & 0x03;
+        pads.insert(pad);
+        EXPECT_EQ(cart->cpu_read(0xC000), 0xC0 | pad) << seed;
+        cart->cpu_write(0x6801, 0xFE);
+        EXPECT_EQ(cart->cpu_read(0x8010), image.prg[0x10]) << seed;
+    }
+    EXPECT_EQ(shown_at_power_on.size(), 2u);
+    EXPECT_GT(pads.size(), 1u);
+    auto plain = powered(with_submapper(patterned_image(178, 1 * M, 0), 0), 1);
+    fs305_select(*plain, 0x00, 0, 0);
+    plain->cpu_write(0x6801, 0x01);
+    EXPECT_EQ(plain->cpu_read(0x8010), image.prg[0x10]);
+}
+
 // ---- Sugar Softec 8237 / 8237A (215) ----
 
 void mmc3_bank(Cartridge& cart, std::uint8_t reg, std::uint8_t value)
