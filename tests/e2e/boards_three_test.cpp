@@ -61,6 +61,10 @@ const ThreeCase kCases[] = {
     // Smaller chips and other wirings of 178, 215, 221, 227, 245 and 265.
     {"waixing_fs305_512k", {178, 512 * K, 0, true, 0}, Shape::Padded},
     {"waixing_fs305_1m", {178, 1024 * K, 0, true, 0}, Shape::PartialRepeat},
+    // Menu-picking solder pads read through PRG after a write at 0x6801,
+    // with and without save RAM beneath that address.
+    {"fs305_pads_1m", {178, 1024 * K, 0, false, 0, 3}, Shape::SharedCode},
+    {"fs305_pads_512k_ram", {178, 512 * K, 0, true, 0, 3}},
     {"unl8237_512k_256k", {215, 512 * K, 256 * K, false, 8 * K}, Shape::PartialRepeat},
     {"unl8237_128k_128k", {215, 128 * K, 128 * K, false, 8 * K}, Shape::Padded},
     {"unl8237a_1m_256k", {215, 1024 * K, 256 * K, false, 8 * K, 1}, Shape::SharedCode},
@@ -126,6 +130,30 @@ TEST_P(DumpBoardsThree, ByteExactWithMeasuredSizes)
 }
 
 INSTANTIATE_TEST_SUITE_P(BoardsThree, DumpBoardsThree, ::testing::ValuesIn(kCases), three_case_name);
+
+// Mapper 178 clears the solder-pad switch at 0x6801 before it reads PRG;
+// the save byte beneath it comes out of the dump as it went in.
+TEST_F(Boards, Fs305DumpKeepsTheSaveByteBeneathThePadSwitch)
+{
+    const GameImage game{178, 512 * K, 0, true, 0, 3};
+    ASSERT_TRUE(write_bytes(path("cart.nes"), game_image(game, 5)));
+    for (const unsigned seed : power_on_seeds()) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        QByteArray save = random_bytes(8 * K, seed);
+        save[0x801] = static_cast<char>(save[0x801] | 0x01);
+        ASSERT_TRUE(write_bytes(path("cart.sav"), save));
+        {
+            DevsimMount device(DevsimOptions{path("cart.nes").toStdString(), "",
+                                             {"--sav", path("cart.sav").toStdString(), "--seed", std::to_string(seed)}});
+            ASSERT_TRUE(device.ok()) << device.error();
+            const CliRun dump = cli(device, {"dump", "--force", "--mapper", "178", "--prg", "512K", "--chr", "none",
+                                             "--ram", "8K", path("dump.nes")});
+            ASSERT_EQ(dump.exit_code, 0) << dump.out.toStdString();
+            EXPECT_TRUE(device.unmount());
+        }
+        EXPECT_TRUE(read_bytes(path("cart.sav")) == save);
+    }
+}
 
 // The battery RAM of the Waixing boards and the FW-01: 178 pages 32 KiB
 // through 0x4803, 227 and 245 hold 8 KiB at 0x6000.
