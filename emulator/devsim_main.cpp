@@ -328,7 +328,10 @@ void* on_init(fuse_conn_info*, fuse_config* cfg)
 {
     cfg->direct_io = 1;
     cfg->kernel_cache = 0;
-    cfg->attr_timeout = 0;
+    // A mass-storage volume's file attributes live in the kernel's inode
+    // cache: an fstat costs the device nothing, and here neither. The sizes
+    // never change, and an unplug shows at the next open, read or write.
+    cfg->attr_timeout = 60;
     cfg->entry_timeout = 0;
     cfg->negative_timeout = 0;
     return fuse_get_context()->private_data;

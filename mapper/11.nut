@@ -8,6 +8,8 @@
 // the same data bus and the latch takes the AND of both. The ROM byte that
 // matters is the one in the bank showing at the moment of the write, so each
 // value goes to an address found in the current bank.
+// A few boards of the kind (AVE's NINA-07) carry 8 KiB of CHR-RAM instead;
+// a write test tells them apart.
 
 board <- { name = "Color Dreams", prg_max = 0x20000, chr_max = 0x20000, ram_max = 0 };
 const PRG_WINDOW = 0x8000;
@@ -42,6 +44,11 @@ function cpu_dump(d, size, crc)
         select_banks(d, bank, 0);
         cpu_read(d, PRG_WINDOW, PRG_BANK_SIZE);
     }
+}
+
+function chr_size(d)
+{
+    return chr_is_ram(d, CHR_WINDOW) ? 0 : board.chr_max;
 }
 
 function ppu_dump(d, size, crc)

@@ -5,13 +5,16 @@
 // conflicts the latch takes the AND of the written value and the ROM byte,
 // so each bank number goes to an address where the bank being left holds a
 // byte with all of the number's bits set.
+// The boards carry 8 KiB of CHR-RAM, but some homebrew AOROM boards carry
+// 8 KiB of CHR-ROM in its place, unbanked; a write test tells them apart.
 
-board <- { name = "AxROM", prg_max = 0x40000, chr_max = 0, ram_max = 0 };
+board <- { name = "AxROM", prg_max = 0x40000, chr_max = 0x2000, ram_max = 0 };
 
 const PRG_WINDOW = 0x8000;
 const PRG_BANK_SIZE = 0x8000;
 const BUS_END = 0x10000;
 const SEARCH_STEP = 0x200;
+const CHR_WINDOW = 0x0000;
 
 // An address in [start, end) whose ROM byte lets value through unchanged.
 function latch_address(d, start, end, value)
@@ -32,4 +35,16 @@ function cpu_dump(d, size, crc)
         cpu_write(d, latch_address(d, PRG_WINDOW, BUS_END, bank), bank);
         cpu_read(d, PRG_WINDOW, PRG_BANK_SIZE);
     }
+}
+
+function chr_size(d)
+{
+    return chr_is_ram(d, CHR_WINDOW) ? 0 : board.chr_max;
+}
+
+function ppu_dump(d, size, crc)
+{
+    if (size > board.chr_max)
+        throw tr("%1 holds at most %2 KiB of CHR", "AxROM", 8);
+    ppu_read(d, CHR_WINDOW, size);
 }

@@ -7,6 +7,11 @@
 // to an address where the fixed bank holds a byte with all its bits set.
 // (nesdev's mapper 93 page first said the board had no bus conflicts and
 // later that it has them; the script assumes they exist.)
+// Fantasy Zone also came on a Sunsoft-1 board wired for it; its program
+// writes each bank number both to this latch and to the Sunsoft-1 register at
+// $6000-$7FFF (nesdev, iNES Mapper 093 and 184). How that board routes the
+// register's bits is not documented, so the number goes into both nibbles,
+// and the dump goes ahead only once the $8000 window is seen to follow it.
 
 board <- { name = "Sunsoft-2 (Sunsoft-3R board)", prg_max = 0x20000, chr_max = 0, ram_max = 0 };
 
@@ -27,17 +32,42 @@ function latch_address(d, start, end, value)
     throw tr("bus conflict: no ROM byte lets bank %1 through, so this board cannot be switched safely", value);
 }
 
-function set_latch(d, value)
+const SUNSOFT1_REGISTER = 0x6000;
+
+function select_bank(d, bank)
 {
-    cpu_write(d, latch_address(d, FIXED_BANK, BUS_END, value), value);
+    cpu_write(d, latch_address(d, FIXED_BANK, BUS_END, bank << 4), bank << 4);
+    cpu_write(d, SUNSOFT1_REGISTER, (bank << 4) | bank);
+}
+
+function same_bytes(a, b)
+{
+    foreach (i, byte in a)
+        if (byte != b[i])
+            return false;
+    return true;
+}
+
+// Bank 7 is the last bank on every chip size, so with it selected the window
+// shows the fixed bank; with bank 6 it shows another one. A window that stays
+// put (a latch that never took the write) fails one of the two.
+function check_banking(d)
+{
+    local fixed = cpu_peek(d, FIXED_BANK, PRG_BANK_SIZE);
+    select_bank(d, 7);
+    local last = same_bytes(cpu_peek(d, PRG_WINDOW, PRG_BANK_SIZE), fixed);
+    select_bank(d, 6);
+    if (!last || same_bytes(cpu_peek(d, PRG_WINDOW, PRG_BANK_SIZE), fixed))
+        throw tr("the PRG bank register did not answer: this board is not wired as %1 expects", board.name);
 }
 
 function cpu_dump(d, size, crc)
 {
     if (size > board.prg_max)
         throw tr("%1 boards hold at most %2 KiB of PRG", "Sunsoft-2", 128);
+    check_banking(d);
     for (local bank = 0; bank * PRG_BANK_SIZE < size; bank++) {
-        set_latch(d, bank << 4);
+        select_bank(d, bank);
         cpu_read(d, PRG_WINDOW, PRG_BANK_SIZE);
     }
 }

@@ -80,6 +80,10 @@
         <translation>总线冲突：没有 ROM 字节能让块 %1 通过，因此无法安全切换此板</translation>
     </message>
     <message>
+        <source>the PRG bank register did not answer: this board is not wired as %1 expects</source>
+        <translation>PRG 块寄存器没有响应：此板的接线与 %1 的预期不同</translation>
+    </message>
+    <message>
         <source>bus conflict: no ROM byte lets latch value %1 through, so this board cannot be switched safely</source>
         <translation>总线冲突：没有 ROM 字节能让锁存值 %1 通过，因此无法安全切换此板</translation>
     </message>

@@ -80,6 +80,10 @@
         <translation>バス競合: バンク %1 を通す ROM のバイトがないため、このボードは安全に切り替えられません</translation>
     </message>
     <message>
+        <source>the PRG bank register did not answer: this board is not wired as %1 expects</source>
+        <translation>PRG バンクレジスタが応答しませんでした: このボードは %1 の想定どおりに配線されていません</translation>
+    </message>
+    <message>
         <source>bus conflict: no ROM byte lets latch value %1 through, so this board cannot be switched safely</source>
         <translation>バス競合: ラッチ値 %1 を通す ROM のバイトがないため、このボードは安全に切り替えられません</translation>
     </message>

@@ -57,7 +57,13 @@ struct Bench {
     QTemporaryDir dir;
     std::unique_ptr<ziriri::testing::DevsimMount> mount;
     std::unique_ptr<ziriri::testing::DevsimMount> small_mount;
+    std::unique_ptr<ziriri::testing::DevsimMount> usb_mount;
 };
+
+// A USB mass-storage device answers a request in about a millisecond; the
+// emulator at full speed answers in microseconds, which makes every cost of
+// the driver's own look large beside it.
+constexpr const char* kUsbLatencyMicroseconds = "1000";
 
 Bench* bench = nullptr;
 // Set by any benchmark that could not run: the program then fails, so a
@@ -97,7 +103,9 @@ bool set_up(std::string* why)
     write_image(small, kSmallPrgSize, kSmallChrSize);
     bench->small_mount = std::make_unique<ziriri::testing::DevsimMount>(
         ziriri::testing::DevsimOptions{small.toStdString(), {}, {}, false});
-    for (const auto* mount : {bench->mount.get(), bench->small_mount.get()}) {
+    bench->usb_mount = std::make_unique<ziriri::testing::DevsimMount>(ziriri::testing::DevsimOptions{
+        image.toStdString(), {}, {"--latency-us", kUsbLatencyMicroseconds}, false});
+    for (const auto* mount : {bench->mount.get(), bench->small_mount.get(), bench->usb_mount.get()}) {
         if (!mount->ok()) {
             *why = mount->error();
             return false;
@@ -342,6 +350,41 @@ private:
     std::vector<std::uint8_t> image_;
 };
 
+// A dump made on the emulator slowed to a USB device's pace.
+class OnUsbDevice {
+public:
+    OnUsbDevice() { use(bench->usb_mount->path()); }
+    ~OnUsbDevice() { use(bench->mount->path()); }
+    OnUsbDevice(const OnUsbDevice&) = delete;
+    OnUsbDevice& operator=(const OnUsbDevice&) = delete;
+
+private:
+    static void use(const std::string& mount_point)
+    {
+        ziriri::set_device_override(mount_point);
+        ziriri::find_device();
+    }
+};
+
+template <class Dump>
+class AtUsbSpeed {
+public:
+    AtUsbSpeed()
+    {
+        OnUsbDevice usb;
+        dump_ = std::make_unique<Dump>();
+    }
+
+    bool run()
+    {
+        OnUsbDevice usb;
+        return dump_->run();
+    }
+
+private:
+    std::unique_ptr<Dump> dump_;
+};
+
 template <class Dump>
 void BM_Alone(benchmark::State& state)
 {
@@ -442,6 +485,8 @@ void register_benchmarks(int turns)
     // how far the bank switches alone put the device's time above the reads.
     ratio("BM_Ratio<WorkerDump, RawDeviceDump>", BM_Ratio<WorkerDump, RawDeviceDump>);
     ratio("BM_Ratio<DeviceLinkDump, RawDeviceDump>", BM_Ratio<DeviceLinkDump, RawDeviceDump>);
+    ratio("BM_Ratio<WorkerDump, RawDeviceDump>/usb_speed",
+          BM_Ratio<AtUsbSpeed<WorkerDump>, AtUsbSpeed<RawDeviceDump>>);
     ratio("BM_Ratio<WorkerDump, RawWindowReads>", BM_Ratio<WorkerDump, RawWindowReads>);
     ratio("BM_Ratio<RawDeviceDump, RawWindowReads>", BM_Ratio<RawDeviceDump, RawWindowReads>);
     // Sizes left to the driver over sizes given: the chips the board's largest,
@@ -480,6 +525,7 @@ int main(int argc, char** argv)
     benchmark::Shutdown();
     bench->mount->unmount();
     bench->small_mount->unmount();
+    bench->usb_mount->unmount();
     delete bench;
     return any_failed ? 1 : 0;
 }

@@ -193,6 +193,10 @@ def save_note(part, features, board_save):
 def features_of(part):
     features = {feature.get("name"): feature.get("value") for feature in part.findall("feature")}
     features["pcb"] = features.get("pcb", "")
+    # Not a feature of the list: whether the CHR is RAM (a "vram" area and no
+    # "chr" area), for boards that take the other chip's wiring with it.
+    areas = {area.get("name") for area in part.findall("dataarea")}
+    features["chr-memory"] = "ram" if "vram" in areas and "chr" not in areas else "rom"
     return features
 
 

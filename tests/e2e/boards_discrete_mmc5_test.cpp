@@ -24,6 +24,8 @@ const DumpCase kDumpCases[] = {
     {"mmc4_128k", {10, 128 * K, 64 * K, false, 16 * K}},
     {"color_dreams_64k", {11, 64 * K, 64 * K, false, 0}},
     {"color_dreams_128k", {11, 128 * K, 32 * K, false, 0}},
+    // AVE NINA-07: the latch's board with 8 KiB of CHR-RAM.
+    {"color_dreams_chr_ram", {11, 128 * K, 0, false, 0}},
     {"g101_256k", {32, 256 * K, 128 * K, false, 8 * K}},
     {"g101_major_league", {32, 128 * K, 128 * K, false, 8 * K, 1}},
     {"bnrom", {34, 128 * K, 0, false, 0}},

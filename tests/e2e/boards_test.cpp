@@ -29,6 +29,8 @@ const DumpCase kDumpCases[] = {
     {"mmc3_tgrom", {4, 64 * K, 0, false, 8 * K}},
     {"axrom_128k", {7, 128 * K, 0, false, 0}},
     {"axrom_256k", {7, 256 * K, 0, false, 0}},
+    // Homebrew AOROM with 8 KiB of CHR-ROM where the board has RAM.
+    {"axrom_chr_rom_8k", {7, 128 * K, 8 * K, false, 0}},
 };
 
 class DumpEveryBoard : public Boards, public ::testing::WithParamInterface<DumpCase> {};

@@ -88,5 +88,24 @@ TEST_F(Boards, SachenLatchOutsideItsWindowFailsTheDump)
     EXPECT_TRUE(dump.out.contains("bus conflict")) << dump.out.toStdString();
 }
 
+// Fantasy Zone's own Sunsoft-1 board is not documented beyond taking the
+// game's writes. A 128 KiB board whose $8000 window never follows the bank
+// written (here the plain Sunsoft-1, whose PRG is not banked) must fail the
+// dump, not give eight copies of one bank cut down to 16 KiB.
+TEST_F(Boards, SunsoftBankThatNeverSwitchesFailsTheDump)
+{
+    for (const unsigned seed : {1u, 2u, 3u}) {
+        SCOPED_TRACE(seed);
+        const GameImage game{184, 128 * K, 0, false, 0};
+        ASSERT_TRUE(write_bytes(path("fixed.nes"), game_image(game, seed)));
+        DevsimMount device(DevsimOptions{path("fixed.nes").toStdString(), "", {"--seed", std::to_string(seed)}});
+        ASSERT_TRUE(device.ok()) << device.error();
+        const CliRun dump = cli(device, {"dump", "--mapper", "93", path("fixed.nes.dump")});
+        EXPECT_NE(dump.exit_code, 0) << dump.out.toStdString();
+        EXPECT_TRUE(dump.out.contains("PRG bank register did not answer")) << dump.out.toStdString();
+        EXPECT_FALSE(QFile::exists(path("fixed.nes.dump")));
+    }
+}
+
 }  // namespace
 }  // namespace ziriri::test
