@@ -225,6 +225,8 @@ void Cartridge::begin_burst()
 std::uint8_t Cartridge::cpu_read(std::uint16_t address)
 {
     if (address >= kCpuRegisterBase) {
+        if (const std::optional<std::uint8_t> over = mapper_->read_over_rom(address))
+            return *over;
         // RAM mapped into ROM space: an offset past the RAM means a chip the
         // board does not carry, and the bus stays open.
         if (mapper_->maps_ram_into_rom_space())
@@ -303,6 +305,8 @@ WriteEffect Cartridge::ppu_write(std::uint16_t address, std::uint8_t value)
 {
     mapper_->ppu_cycle(address);
     if (address >= kPpuChrEnd || !mapper_->chr_writable(address))
+        return WriteEffect::Ignored;
+    if (chr_is_ram_ && !mapper_->chr_ram_writable())
         return WriteEffect::Ignored;
     const WriteEffect effect = chr_ram_ && mapper_->chr_ram_at(address)
                                    ? chr_ram_->write(mapper_->chr_offset(address), value)

@@ -139,6 +139,9 @@ public:
     virtual bool chr_enabled() const { return true; }
     // False while the board holds its CHR-RAM's write enable off (K-1029).
     virtual bool chr_writable(std::uint16_t) const { return true; }
+    // False while the board holds its CHR-RAM's write enable off (multicarts
+    // that protect it): PPU writes then change nothing.
+    virtual bool chr_ram_writable() const { return true; }
     virtual bool ram_writable() const { return ram_readable(); }
     // Boards that protect parts of their RAM apart (MMC6) decide per address.
     virtual bool ram_writable_at(std::uint16_t) const { return ram_writable(); }
@@ -158,6 +161,9 @@ public:
     // A byte the board itself drives at 0x4020-0x7FFF (a register or RAM inside
     // the mapper chip); nothing means the bus is left to the RAM or open.
     virtual std::optional<std::uint8_t> read_internal(std::uint16_t) { return std::nullopt; }
+    // A byte the board puts on the bus in place of the PRG ROM at 0x8000-0xFFFF
+    // (solder pads read through the ROM window); nothing: the ROM answers.
+    virtual std::optional<std::uint8_t> read_over_rom(std::uint16_t) { return std::nullopt; }
     // Bytes of RAM inside the mapper chip (the cartridge holds them).
     virtual std::uint32_t chip_ram_size() const { return 0; }
     // The chip RAM byte a CPU read or write at address reaches, or nothing. A
@@ -281,6 +287,14 @@ std::unique_ptr<Mapper> make_gkb(BoardGeometry geometry);
 std::unique_ptr<Mapper> make_cony(BoardGeometry geometry);
 std::unique_ptr<Mapper> make_jy830623c(BoardGeometry geometry);
 std::unique_ptr<Mapper> make_kasheng(BoardGeometry geometry);
+// Waixing/Nanjing 4800 chipset, Sugar Softec 8237, N625092, 810449-C-A1,
+// Waixing F003, T-262.
+std::unique_ptr<Mapper> make_waixing_fs305(BoardGeometry geometry);
+std::unique_ptr<Mapper> make_unl8237(BoardGeometry geometry);
+std::unique_ptr<Mapper> make_n625092(BoardGeometry geometry);
+std::unique_ptr<Mapper> make_bmc_810449(BoardGeometry geometry);
+std::unique_ptr<Mapper> make_waixing_f003(BoardGeometry geometry);
+std::unique_ptr<Mapper> make_t262(BoardGeometry geometry);
 
 struct BoardEntry {
     int mapper;

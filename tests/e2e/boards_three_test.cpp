@@ -76,6 +76,30 @@ const ThreeCase kCases[] = {
     // Waixing FS303: CHR-ROM beside a CHR-RAM that the board maps over some banks.
     {"waixing_fs303_512k_256k", {195, 512 * K, 256 * K, true, 8 * K}, Shape::SharedCode},
     {"waixing_fs303_256k_256k", {195, 256 * K, 256 * K, true, 8 * K}, Shape::Padded},
+    // Smaller chips and other wirings of 178, 215, 221, 227, 245 and 265.
+    {"waixing_fs305_512k", {178, 512 * K, 0, true, 0}, Shape::Padded},
+    {"waixing_fs305_1m", {178, 1024 * K, 0, true, 0}, Shape::PartialRepeat},
+    // Menu-picking solder pads read through PRG after a write at 0x6801,
+    // with and without save RAM beneath that address.
+    {"fs305_pads_1m", {178, 1024 * K, 0, false, 0, 3}, Shape::SharedCode},
+    {"fs305_pads_512k_ram", {178, 512 * K, 0, true, 0, 3}},
+    {"unl8237_512k_256k", {215, 512 * K, 256 * K, false, 8 * K}, Shape::PartialRepeat},
+    {"unl8237_128k_128k", {215, 128 * K, 128 * K, false, 8 * K}, Shape::Padded},
+    {"unl8237a_1m_256k", {215, 1024 * K, 256 * K, false, 8 * K, 1}, Shape::SharedCode},
+    {"unl8237a_1m_1m", {215, 1024 * K, 1024 * K, false, 8 * K, 1}},
+    // The upper 256 KiB of CHR repeats the lower except in its last 8 KiB:
+    // only a whole comparison tells the 8237A's bit 1 from nothing.
+    {"unl8237a_512k_512k", {215, 512 * K, 512 * K, false, 8 * K, 1}, Shape::PartialRepeat},
+    {"unl8237a_2m_2m", {215, 2048 * K, 2048 * K, false, 8 * K, 1}, Shape::Padded},
+    {"n625092_512k", {221, 512 * K, 0, false, 0}, Shape::SharedCode},
+    {"n625092_128k", {221, 128 * K, 0, false, 0}, Shape::BlankLowerHalf},
+    {"multicart_810449_1m_no_ram", {227, 1024 * K, 0, false, 0}, Shape::PartialRepeat},
+    {"multicart_810449_512k_pads", {227, 512 * K, 0, false, 0, 1}, Shape::Padded},
+    {"multicart_810449_256k_sub2", {227, 256 * K, 0, false, 0, 2}},
+    {"waixing_f003_512k", {245, 512 * K, 0, true, 8 * K}, Shape::Padded},
+    {"waixing_f003_128k", {245, 128 * K, 0, true, 8 * K}, Shape::SharedCode},
+    {"t262_2m", {265, 2048 * K, 0, false, 0}, Shape::PartialRepeat},
+    {"t262_256k", {265, 256 * K, 0, false, 0}, Shape::BlankLowerHalf},
 };
 
 std::string three_case_name(const ::testing::TestParamInfo<ThreeCase>& info)
@@ -85,8 +109,8 @@ std::string three_case_name(const ::testing::TestParamInfo<ThreeCase>& info)
 
 class DumpBoardsThree : public Boards, public ::testing::WithParamInterface<ThreeCase> {
 protected:
-    // The emulator models these boards from their documentation apart from
-    // the scripts; a board it has no model of yet cannot be tested here.
+    // The emulator models every one of these boards from its documentation
+    // apart from the script; a row without a model is a fault, not a skip.
     bool emulator_has_board()
     {
         const ThreeCase& c = GetParam();
@@ -96,7 +120,7 @@ protected:
         if (device.ok())
             return true;
         missing_ = device.error();
-        return missing_.find("no board for mapper") == std::string::npos;
+        return false;
     }
     std::string missing_;
 };
@@ -104,8 +128,7 @@ protected:
 TEST_P(DumpBoardsThree, ByteExactUnderEveryPowerOnState)
 {
     const ThreeCase& c = GetParam();
-    if (!emulator_has_board())
-        GTEST_SKIP() << missing_;
+    ASSERT_TRUE(emulator_has_board()) << missing_;
     expect_byte_exact_dumps(*this, c.game, {}, Sizes::Given,
                             [&](unsigned seed) { return shaped_image(c.game, c.shape, seed); });
 }
@@ -117,8 +140,7 @@ TEST_P(DumpBoardsThree, ByteExactWithMeasuredSizes)
     const ThreeCase& c = GetParam();
     if (!c.measure)
         GTEST_SKIP() << "reads the board's largest chips, too long for every run";
-    if (!emulator_has_board())
-        GTEST_SKIP() << missing_;
+    ASSERT_TRUE(emulator_has_board()) << missing_;
     expect_byte_exact_dumps(*this, c.game, {}, Sizes::Measured,
                             [&](unsigned seed) { return shaped_image(c.game, c.shape, seed); });
 }
@@ -144,7 +166,37 @@ TEST_F(Boards, RealtecChrRamLookalikeIsRefused)
 
 INSTANTIATE_TEST_SUITE_P(BoardsThree, DumpBoardsThree, ::testing::ValuesIn(kCases), three_case_name);
 
-const SaveCase kThreeSaves[] = {
+// Mapper 178 clears the solder-pad switch at 0x6801 before it reads PRG;
+// the save byte beneath it comes out of the dump as it went in.
+TEST_F(Boards, Fs305DumpKeepsTheSaveByteBeneathThePadSwitch)
+{
+    const GameImage game{178, 512 * K, 0, true, 0, 3};
+    ASSERT_TRUE(write_bytes(path("cart.nes"), game_image(game, 5)));
+    for (const unsigned seed : power_on_seeds()) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        QByteArray save = random_bytes(8 * K, seed);
+        save[0x801] = static_cast<char>(save[0x801] | 0x01);
+        ASSERT_TRUE(write_bytes(path("cart.sav"), save));
+        {
+            DevsimMount device(DevsimOptions{path("cart.nes").toStdString(), "",
+                                             {"--sav", path("cart.sav").toStdString(), "--seed", std::to_string(seed)}});
+            ASSERT_TRUE(device.ok()) << device.error();
+            const CliRun dump = cli(device, {"dump", "--force", "--mapper", "178", "--prg", "512K", "--chr", "none",
+                                             "--ram", "8K", path("dump.nes")});
+            ASSERT_EQ(dump.exit_code, 0) << dump.out.toStdString();
+            EXPECT_TRUE(device.unmount());
+        }
+        EXPECT_TRUE(read_bytes(path("cart.sav")) == save);
+    }
+}
+
+// The battery RAM of the Waixing boards and the FW-01: 178 pages 32 KiB
+// through 0x4803, 227 and 245 hold 8 KiB at 0x6000.
+const SaveCase kSaveCases[] = {
+    {"waixing_fs305_32k", {178, 1024 * K, 0, true, 0, 0}, 32 * K, nes2_ram_byte(0, 32 * K)},
+    {"waixing_fs305_8k", {178, 512 * K, 0, true, 0}, 8 * K},
+    {"fw01_8k", {227, 1024 * K, 0, true, 0}, 8 * K},
+    {"waixing_f003_8k", {245, 1024 * K, 0, true, 8 * K}, 8 * K},
     {"waixing_fs303_8k", {195, 512 * K, 256 * K, true, 8 * K}, 8 * K},
 };
 
@@ -160,7 +212,7 @@ TEST_P(SavesThree, AWriteThatDoesNotReadBackFailsAndKeepsTheBackup)
     expect_failed_write_keeps_backup();
 }
 
-INSTANTIATE_TEST_SUITE_P(BoardsThree, SavesThree, ::testing::ValuesIn(kThreeSaves), save_case_name);
+INSTANTIATE_TEST_SUITE_P(BoardsThree, SavesThree, ::testing::ValuesIn(kSaveCases), save_case_name);
 
 }  // namespace
 }  // namespace ziriri::test
