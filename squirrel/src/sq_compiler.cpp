@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <initializer_list>
+#include <unordered_set>
 
 namespace sq {
 
@@ -26,8 +27,8 @@ struct FuncState {
 
 class Compiler {
 public:
-    Compiler(VM *vm, const char *src, size_t len, const char *name)
-        : vm_(vm), ss_(vm->shared), lx_(src, len), unit_(std::make_shared<CompileUnit>())
+    Compiler(VM *vm, const char *src, size_t len, const char *name, Table *consts)
+        : vm_(vm), ss_(vm->shared), lx_(src, len), unit_(std::make_shared<CompileUnit>()), consts_(consts)
     {
         unit_->text.assign(src, len);
         unit_->sourceName = str(ss_, name);
@@ -44,6 +45,7 @@ private:
     const Expr *parenthesized_ = nullptr;  // the last expression read in parentheses: no ++/-- target
     bool keepSemicolon_ = false;  // a do body leaves its ';' unread, so `do x++; while` is refused
     Value lastConstName_;         // the constant (an enum) the last identifier resolved to
+    const Expr *enumRef_ = nullptr;  // an enum named alone: only a member may follow
     template <class T> T *node() { return adopt(new T); }
     // Registers a node made elsewhere (a specialised kind).
     template <class T> T *adopt(T *n)
@@ -242,10 +244,20 @@ private:
         return n;
     }
 
+    void declareConst(const Value &n, const Value &v)
+    {
+        if (!consts_)
+            return;
+        consts_->set(n, v);
+        declaredConsts_.insert(n.as<String>());
+    }
+
     VM *vm_;
     SharedState *ss_;
     Lexer lx_;
     std::shared_ptr<CompileUnit> unit_;
+    Table *consts_;          // null when the constant table is not a table
+    std::unordered_set<const String *> declaredConsts_;  // names declared or imported so far (interned)
     FuncState *fs_ = nullptr;
     int tok_ = 0;
     int prevTok_ = 0;
@@ -748,7 +760,7 @@ Stmt *Compiler::enumStatement()
     }
     expect('}');
     if (!failed_)
-        ss_->consts.as<Table>()->set(ename, tv);
+        declareConst(ename, tv);
     return node<SBlock>();
 }
 
@@ -760,7 +772,7 @@ Stmt *Compiler::constStatement()
     Value val;
     if (!scalar(val))
         return node<SBlock>();
-    ss_->consts.as<Table>()->set(cname, val);
+    declareConst(cname, val);
     return node<SBlock>();
 }
 
@@ -1027,6 +1039,10 @@ Expr *Compiler::unary()
 
 Expr *Compiler::postfix(Expr *e)
 {
+    if (e == enumRef_ && tok_ != '.') {
+        fail("expected '.'");
+        return e;
+    }
     for (;;) {
         if (failed_)
             return e;
@@ -1135,9 +1151,14 @@ Expr *Compiler::identifier(const Value &n)
         return e;
     }
     Value c;
-    if (ss_->consts.type() == OT_TABLE && ss_->consts.as<Table>()->get(n, c)) {
+    if (consts_ && consts_->get(n, c)) {
         lastConstName_ = n;
-        return literal(c);
+        if (declaredConsts_.insert(n.as<String>()).second)
+            unit_->importedConsts.emplace_back(n, c);
+        Expr *e = literal(c);
+        if (c.type() == OT_TABLE)
+            enumRef_ = e;
+        return e;
     }
     auto *g = node<EGlobal>();
     g->name = n;
@@ -1462,9 +1483,12 @@ std::vector<Value> FuncProto::paramNames() const
     return out;
 }
 
-bool compile(VM *vm, const char *src, size_t len, const char *sourceName, bool raiseError, Value &out)
+bool compile(VM *vm, const char *src, size_t len, const char *sourceName, bool raiseError, Value &out,
+             Table *consts)
 {
-    Compiler c(vm, src, len, sourceName);
+    if (!consts && vm->shared->consts.type() == OT_TABLE)
+        consts = vm->shared->consts.as<Table>();
+    Compiler c(vm, src, len, sourceName, consts);
     if (c.run(out))
         return true;
     if (raiseError && vm->shared->compileError)
