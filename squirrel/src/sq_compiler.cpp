@@ -310,6 +310,7 @@ bool Compiler::run(Value &out)
     p->thisDecl = declare(name("this"));
     p->vargvDecl = declare(name("vargv"));
     lex();
+    p->line = lx_.tokenLine;  // the debug hook sees a script begin at its first token and end at its end
     auto *body = node<SBlock>();
     while (tok_ != TK_EOF && !failed_) {
         Stmt *s = statement();
@@ -319,6 +320,7 @@ bool Compiler::run(Value &out)
     }
     if (failed_)
         return false;
+    p->endLine = lx_.tokenLine;
     closeScope(0);
     p->body = body;
     out = closureFromProto(vm_, p, unit_);

@@ -1490,14 +1490,16 @@ bool callClosure(VM *vm, Closure *cl, int base, int nargs, Value &out)
             hooked++;
         }
         Flow f = cl->proto->body->exec(c);
-        if (hooked && f != F_TAILCALL) {
-            // a tail call reports its returns together, as the calls it replaced would have
+        if (!vm->debugHook.isNull() && f != F_TAILCALL) {
+            // a tail call reports its returns together, as the calls it replaced would have; a hook set
+            // while the function ran sees its return too
             int line = f == F_NORMAL && cl->proto->endLine ? cl->proto->endLine
                        : frame.at                          ? frame.at->line
                                                            : cl->proto->line;
-            for (; hooked > 0; hooked--)
+            for (hooked = std::max(hooked, 1); hooked > 0; hooked--)
                 debugEvent(vm, 'r', cl, line);
         }
+        hooked = f == F_TAILCALL ? hooked : 0;
         if (f == F_TAILCALL) {
             // replace this activation with the callee prepared above the frame
             int tb = frame.tailBase;
