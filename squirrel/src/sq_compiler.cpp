@@ -1605,7 +1605,8 @@ FuncProto *Compiler::function(const Value &fname, bool lambda)
             p->endLine = lx_.tokenLine;
             expect('}');
             closeScope(mark);
-            p->body = b;
+            // a body of one statement runs it directly: one native frame less for every call
+            p->body = b->body.size() == 1 ? b->body[0] : b;
         }
     }
     if (!p->body)
