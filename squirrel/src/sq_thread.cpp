@@ -14,8 +14,10 @@ void threadEntry(void *arg)
     Value out;
     bool ok = callEntry(t, t->threadFunc, t->shared->root, t->threadArgs.data(), int(t->threadArgs.size()), out,
                         true);
-    if (!ok)
-        raised(t);  // an error before the function's frame exists (its arity) is reported on the empty stack
+    // an error before a script function's frame exists (its arity) is reported on the empty stack; a
+    // native's is left to the caller
+    if (!ok && t->threadFunc.type() == OT_CLOSURE)
+        raised(t);
     t->threadArgs.clear();
     t->threadFailed = !ok;
     t->transfer = ok ? out : Value();
