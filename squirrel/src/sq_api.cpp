@@ -355,13 +355,15 @@ void findGarbage(SharedState *ss, std::vector<Object *> &garbage)
             }
         });
     }
+    // weak references hold nothing and are no collectables of the reference: they go with their holders
     for (Object *o : all)
-        if (o->gcMark != 0x80000000u)
+        if (o->gcMark != 0x80000000u && o->type != OT_WEAKREF)
             garbage.push_back(o);
 }
 
 // The count the reference reports: it clears unreachable objects newest first, and one whose last
-// reference went with an object cleared before it is freed on the way without being counted.
+// reference went with an object cleared before it is freed on the way without being counted. A generator
+// going this way leaves its function to be counted on its own turn.
 int sweepCount(const std::vector<Object *> &garbage)
 {
     std::unordered_map<Object *, int> index;
@@ -369,16 +371,20 @@ int sweepCount(const std::vector<Object *> &garbage)
         index[garbage[i]] = int(i);
     std::vector<std::vector<int>> children(garbage.size());
     std::vector<int> refs(garbage.size(), 0);
-    for (size_t i = 0; i < garbage.size(); i++)
+    for (size_t i = 0; i < garbage.size(); i++) {
+        const Object *keptByClear = garbage[i]->type == OT_GENERATOR
+                                        ? static_cast<Generator *>(garbage[i])->closure.o() : nullptr;
         forEachChild(garbage[i], [&](const Value &v) {
             if (!isRef(v.type()))
                 return;
             auto it = index.find(v.o());
-            if (it != index.end()) {
+            if (it == index.end())
+                return;
+            if (v.o() != keptByClear)
                 children[i].push_back(it->second);
-                refs[it->second]++;
-            }
+            refs[it->second]++;
         });
+    }
     enum { Intact, Cleared, Dead };
     std::vector<char> state(garbage.size(), Intact);
     std::vector<int> released;

@@ -84,6 +84,9 @@ struct CompileUnit {
     std::vector<std::unique_ptr<VarDecl>> decls;
     std::string text;  // source, kept so a function can be written to a file
     Value sourceName;
+    // Constants the unit took from the constant table, with the values they had then: a function
+    // written to a file and loaded again keeps them, as its compiled code would.
+    std::vector<std::pair<Value, Value>> importedConsts;
 };
 
 // Executes a closure's body in a prepared frame.

@@ -157,8 +157,6 @@ SQInteger base_getstackinfos(VM *v)
 SQInteger base_newthread(VM *v)
 {
     const Value &fn = arg(v, 1);
-    if (fn.type() != OT_CLOSURE)
-        return error(v, "only script functions can run in a thread");
     HSQUIRRELVM t = sq_newthread(v, 1024);
     t->threadFunc = fn;
     return 1;

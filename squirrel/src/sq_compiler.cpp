@@ -5,7 +5,9 @@
 #include "sq_nodes.h"
 
 #include <cstdio>
+#include <algorithm>
 #include <initializer_list>
+#include <unordered_set>
 
 namespace sq {
 
@@ -22,12 +24,16 @@ struct FuncState {
     std::vector<ActiveVar> active;
     std::vector<int> breakables;  // 1 for loops, 0 for switch
     int tries = 0;
+    // The reference's register use, kept only to refuse what it refuses: the temporaries the current
+    // statement holds above the locals, and the most slots used so far (only growth is checked).
+    int temps = 0;
+    int stackSize = 0;
 };
 
 class Compiler {
 public:
-    Compiler(VM *vm, const char *src, size_t len, const char *name)
-        : vm_(vm), ss_(vm->shared), lx_(src, len), unit_(std::make_shared<CompileUnit>())
+    Compiler(VM *vm, const char *src, size_t len, const char *name, Table *consts)
+        : vm_(vm), ss_(vm->shared), lx_(src, len), unit_(std::make_shared<CompileUnit>()), consts_(consts)
     {
         unit_->text.assign(src, len);
         unit_->sourceName = str(ss_, name);
@@ -44,6 +50,8 @@ private:
     const Expr *parenthesized_ = nullptr;  // the last expression read in parentheses: no ++/-- target
     bool keepSemicolon_ = false;  // a do body leaves its ';' unread, so `do x++; while` is refused
     Value lastConstName_;         // the constant (an enum) the last identifier resolved to
+    const Expr *enumRef_ = nullptr;  // an enum named alone: only a member may follow
+    bool memberKeySlot_ = false;     // the method being read takes its key's slot after its '('
     template <class T> T *node() { return adopt(new T); }
     // Registers a node made elsewhere (a specialised kind).
     template <class T> T *adopt(T *n)
@@ -132,8 +140,33 @@ private:
         fs_->active.push_back({d, pos_ + 1});
         if (d->slot + 1 > fs_->proto->nslots)
             fs_->proto->nslots = d->slot + 1;
+        fs_->stackSize = std::max(fs_->stackSize, slotTop());
         return d;
     }
+
+    // Register accounting. A function may use slots 0..255; a temporary that would grow it past them is
+    // refused where the reference refuses it (the lookahead token decides the reported column).
+    int slotTop() const { return int(fs_->active.size()) + fs_->temps; }
+    void pushTemp()
+    {
+        int slot = slotTop();
+        fs_->temps++;
+        if (slot < fs_->stackSize)
+            return;
+        fs_->stackSize = slot + 1;
+        if (slot > kMaxSlot)
+            fail("internal compiler error: too many locals");
+    }
+    // The value of `e` in a slot of its own: locals are copied, everything else already is a temporary.
+    void ownSlot(const Expr *e)
+    {
+        if (isLocal(e))
+            pushTemp();
+    }
+    static bool isLocal(const Expr *e) { return dynamic_cast<const ELocal *>(e) != nullptr; }
+    // The temporaries left once an expression that began with `base` of them yields one value.
+    void resultAt(int base, const Expr *e) { fs_->temps = base + (isLocal(e) ? 0 : 1); }
+    static constexpr int kMaxSlot = 255;
     void closeScope(size_t mark)
     {
         while (fs_->active.size() > mark) {
@@ -242,10 +275,20 @@ private:
         return n;
     }
 
+    void declareConst(const Value &n, const Value &v)
+    {
+        if (!consts_)
+            return;
+        consts_->set(n, v);
+        declaredConsts_.insert(n.as<String>());
+    }
+
     VM *vm_;
     SharedState *ss_;
     Lexer lx_;
     std::shared_ptr<CompileUnit> unit_;
+    Table *consts_;          // null when the constant table is not a table
+    std::unordered_set<const String *> declaredConsts_;  // names declared or imported so far (interned)
     FuncState *fs_ = nullptr;
     int tok_ = 0;
     int prevTok_ = 0;
@@ -267,6 +310,7 @@ bool Compiler::run(Value &out)
     p->thisDecl = declare(name("this"));
     p->vargvDecl = declare(name("vargv"));
     lex();
+    p->line = lx_.tokenLine;  // the debug hook sees a script begin at its first token and end at its end
     auto *body = node<SBlock>();
     while (tok_ != TK_EOF && !failed_) {
         Stmt *s = statement();
@@ -276,6 +320,7 @@ bool Compiler::run(Value &out)
     }
     if (failed_)
         return false;
+    p->endLine = lx_.tokenLine;
     closeScope(0);
     p->body = body;
     out = closureFromProto(vm_, p, unit_);
@@ -313,6 +358,7 @@ Stmt *Compiler::statement()
     }
     int line = lx_.tokenLine;
     stmtLine_ = line;
+    fs_->temps = 0;
     Stmt *s = nullptr;
     switch (tok_) {
     case ';':
@@ -430,6 +476,7 @@ Stmt *Compiler::doWhileStatement()
     keepSemicolon_ = false;
     expect(TK_WHILE);
     expect('(');
+    fs_->temps = 0;
     s->cond = commaExpr();
     expect(')');
     return s;
@@ -446,11 +493,14 @@ Stmt *Compiler::forStatement()
         s->init = localStatement();
     else if (tok_ != ';')
         s->init = exprStatement(commaExpr());
+    fs_->temps = 0;
     expect(';');
     s->cond = tok_ != ';' ? commaExpr() : nullptr;
+    fs_->temps = 0;
     expect(';');
     size_t stepFrom = unit_->nodes.size();
     s->step = tok_ != ')' ? commaExpr() : nullptr;
+    fs_->temps = 0;
     size_t stepTo = unit_->nodes.size();
     expect(')');
     s->body = loopBody();
@@ -482,6 +532,8 @@ Stmt *Compiler::foreachStatement()
     VarDecl *iter = declare(name("@ITERATOR@"));
     iter->hidden = !dynamic_cast<ELocal *>(s->container);
     s->iterSlot = iter->slot;
+    fs_->stackSize = std::max(fs_->stackSize, slotTop() + 1);
+    fs_->temps = 0;
     s->pos = ++pos_;  // stepping the iterator sees the loop variables; evaluating the container does not
     s->body = loopBody();
     closeScope(mark);
@@ -530,6 +582,8 @@ Stmt *Compiler::localStatement()
         lex();
         Value fname = expectId();
         Expr *f = funcExpr(fname, false);
+        pushTemp();
+        fs_->temps--;
         auto *s = node<SLocal>();
         s->init = f;
         s->decl = declare(fname);
@@ -542,10 +596,15 @@ Stmt *Compiler::localStatement()
             return b;
         auto *s = node<SLocal>();
         s->init = nullptr;
+        int base = fs_->temps;
         if (tok_ == '=') {
             lex();
             s->init = expression();
+            ownSlot(s->init);
+        } else {
+            pushTemp();
         }
+        fs_->temps = base;
         s->decl = declare(vname);
         b->body.push_back(s);
         if (tok_ != ',')
@@ -603,15 +662,18 @@ Stmt *Compiler::functionStatement()
 {
     lex();
     Value first = expectId();
+    pushTemp();
     Target t;
     t.kind = Target::GLOBAL;
     t.name = first;
     Expr *obj = nullptr;
     Value last = first;
     bool nested = false;
-    while ((tok_ == TK_DOUBLE_COLON || tok_ == '.') && !failed_) {
+    while (tok_ == TK_DOUBLE_COLON && !failed_) {
         lex();
         Value next = expectId();
+        fs_->temps = 1;
+        pushTemp();
         if (!nested) {
             auto *g = node<EGlobal>();
             g->name = first;
@@ -634,6 +696,7 @@ Stmt *Compiler::functionStatement()
     a->t = t;
     a->op = A_NEWSLOT;
     a->rhs = funcExpr(last, false);
+    pushTemp();
     return exprStatement(a);
 }
 
@@ -652,6 +715,9 @@ Stmt *Compiler::classStatement()
         return nullptr;
     }
     Value first = expectId();
+    bool localObject = tok_ == '.' && findLocal(fs_, first) >= 0;
+    if (!localObject)
+        pushTemp();
     t.kind = Target::GLOBAL;
     t.name = first;
     Expr *obj = nullptr;
@@ -668,6 +734,8 @@ Stmt *Compiler::classStatement()
     while (tok_ == '.' && !failed_) {
         lex();
         Value next = expectId();
+        fs_->temps = nested || !localObject ? 1 : 0;
+        pushTemp();
         if (!nested) {
             obj = identifier(first);
         } else {
@@ -748,7 +816,7 @@ Stmt *Compiler::enumStatement()
     }
     expect('}');
     if (!failed_)
-        ss_->consts.as<Table>()->set(ename, tv);
+        declareConst(ename, tv);
     return node<SBlock>();
 }
 
@@ -760,7 +828,7 @@ Stmt *Compiler::constStatement()
     Value val;
     if (!scalar(val))
         return node<SBlock>();
-    ss_->consts.as<Table>()->set(cname, val);
+    declareConst(cname, val);
     return node<SBlock>();
 }
 
@@ -819,6 +887,7 @@ Expr *Compiler::expression()
         fail("expression too deeply nested");
         return dummy();
     }
+    int base = fs_->temps;
     Expr *e = logicalOr();
     if (failed_)
         return e;
@@ -832,12 +901,16 @@ Expr *Compiler::expression()
     case TK_DIVEQ: op = A_DIV; break;
     case TK_MODEQ: op = A_MOD; break;
     case '?': {
+        fs_->temps = base;
         lex();
+        pushTemp();
         auto *t = node<ETernary>();
         t->cond = e;
         t->a = expression();
+        fs_->temps = base + 1;
         expect(':');
         t->b = expression();
+        fs_->temps = base + 1;
         return t;
     }
     default: return e;
@@ -852,6 +925,7 @@ Expr *Compiler::expression()
     a->t = t;
     a->op = op;
     a->rhs = expression();
+    fs_->temps = base + 1;
     // refused once the value is read, so the column is past it
     if (op == A_NEWSLOT && (t.kind == Target::LOCAL || t.kind == Target::OUTER) && !failed_)
         fail("can't 'create' a local slot");
@@ -862,14 +936,20 @@ Expr *Compiler::expression()
 template <typename Join>
 Expr *Compiler::shortCircuit(int token, Expr *(Compiler::*operand)())
 {
+    // the reference nests a chain to the right: each operand keeps its slot until the chain ends
+    int base = fs_->temps;
     Expr *e = (this->*operand)();
+    Expr *last = e;
     while (tok_ == token && !failed_) {
+        ownSlot(last);
         lex();
         auto *n = node<Join>();
         n->a = e;
-        n->b = (this->*operand)();
+        n->b = last = (this->*operand)();
         e = n;
     }
+    if (e != last)
+        fs_->temps = base + 1;
     return e;
 }
 
@@ -886,6 +966,7 @@ Expr *Compiler::logicalAnd()
 // One left-associative precedence level: operands joined by any of its operators.
 Expr *Compiler::leftAssociative(std::initializer_list<OperatorToken> operators, Expr *(Compiler::*operand)())
 {
+    int base = fs_->temps;
     Expr *e = (this->*operand)();
     while (!failed_) {
         const OperatorToken *found = nullptr;
@@ -899,6 +980,8 @@ Expr *Compiler::leftAssociative(std::initializer_list<OperatorToken> operators, 
             break;
         lex();
         Expr *b = (this->*operand)();
+        fs_->temps = base;
+        pushTemp();
         e = binary(found->op, e, b);
     }
     return e;
@@ -957,6 +1040,7 @@ Expr *Compiler::unary()
         return dummy();
     }
     int op;
+    int base = fs_->temps;
     switch (tok_) {
     case '-': op = U_NEG; break;
     case '!': op = U_NOT; break;
@@ -967,6 +1051,8 @@ Expr *Compiler::unary()
     case TK_DELETE: {
         lex();
         Expr *e = unary();
+        fs_->temps = base;
+        pushTemp();
         auto *d = node<EDelete>();
         if (auto *g = dynamic_cast<EGet *>(e)) {
             d->obj = g->obj;
@@ -991,6 +1077,8 @@ Expr *Compiler::unary()
         int delta = tok_ == TK_PLUSPLUS ? 1 : -1;
         lex();
         Expr *e = unary();
+        fs_->temps = base;
+        pushTemp();
         Target t;
         if (e == parenthesized_ || !toTarget(e, t)) {
             failIncDec();
@@ -1006,6 +1094,8 @@ Expr *Compiler::unary()
     }
     lex();
     Expr *a = unary();
+    fs_->temps = base;
+    pushTemp();
     if (op == U_NEG) {
         // fold negative literals so that -2147483648 stays an integer constant
         if (auto *l = dynamic_cast<ELiteral *>(a)) {
@@ -1027,6 +1117,12 @@ Expr *Compiler::unary()
 
 Expr *Compiler::postfix(Expr *e)
 {
+    if (e == enumRef_ && tok_ != '.') {
+        fail("expected '.'");
+        return e;
+    }
+    // the temporaries below this expression's own
+    int base = fs_->temps - (isLocal(e) || e == enumRef_ ? 0 : 1);
     for (;;) {
         if (failed_)
             return e;
@@ -1040,6 +1136,16 @@ Expr *Compiler::postfix(Expr *e)
             } else {
                 key = expectId();
             }
+            // a member is read through its key in a slot; a method call keeps the object beside it
+            bool objectInSlot = !isLocal(e);
+            pushTemp();
+            if (tok_ == '(' && !objectInSlot)
+                pushTemp();
+            // a store keeps object and key where they are; a read leaves its value in the first of them
+            bool store = tok_ == '=' || tok_ == TK_NEWSLOT || tok_ == TK_PLUSEQ || tok_ == TK_MINUSEQ ||
+                         tok_ == TK_MULEQ || tok_ == TK_DIVEQ || tok_ == TK_MODEQ;
+            if (!store)
+                fs_->temps = base + (tok_ == '(' ? 2 : 1);
             // members of an enum are constants: resolved here, and unknown ones refused
             auto *lit = dynamic_cast<ELiteral *>(e);
             if (lit && lit->v.type() == OT_TABLE && !failed_) {
@@ -1068,10 +1174,18 @@ Expr *Compiler::postfix(Expr *e)
             g->obj = e;
             g->key = commaExpr();
             expect(']');
+            if (!(tok_ == '=' || tok_ == TK_NEWSLOT || tok_ == TK_PLUSEQ || tok_ == TK_MINUSEQ ||
+                  tok_ == TK_MULEQ || tok_ == TK_DIVEQ || tok_ == TK_MODEQ)) {
+                fs_->temps = base;
+                pushTemp();
+            }
             e = g;
             break;
         }
         case '(': {
+            // a member call has its function and object in place; anything else needs a slot for `this`
+            if (!dynamic_cast<EGet *>(e) || fs_->temps < base + 2)
+                pushTemp();
             lex();
             auto *c = node<ECall>();
             c->fn = e;
@@ -1083,6 +1197,7 @@ Expr *Compiler::postfix(Expr *e)
                 c->kind = ECall::ROOT;
             while (tok_ != ')' && !failed_) {
                 c->args.push_back(expression());
+                ownSlot(c->args.back());
                 if (tok_ == ',') {
                     lex();
                     if (tok_ == ')') {
@@ -1092,6 +1207,8 @@ Expr *Compiler::postfix(Expr *e)
                 }
             }
             expect(')');
+            fs_->temps = base;
+            pushTemp();
             c->line = stmtLine_;
             c->pos = ++pos_;
             e = c;
@@ -1109,6 +1226,8 @@ Expr *Compiler::postfix(Expr *e)
                 return e;
             }
             lex();
+            fs_->temps = base;
+            pushTemp();
             auto *n = node<EIncDec>();
             n->t = t;
             n->delta = delta;
@@ -1135,9 +1254,14 @@ Expr *Compiler::identifier(const Value &n)
         return e;
     }
     Value c;
-    if (ss_->consts.type() == OT_TABLE && ss_->consts.as<Table>()->get(n, c)) {
+    if (consts_ && consts_->get(n, c)) {
         lastConstName_ = n;
-        return literal(c);
+        if (declaredConsts_.insert(n.as<String>()).second)
+            unit_->importedConsts.emplace_back(n, c);
+        Expr *e = literal(c);
+        if (c.type() == OT_TABLE)
+            enumRef_ = e;
+        return e;
     }
     auto *g = node<EGlobal>();
     g->name = n;
@@ -1146,6 +1270,14 @@ Expr *Compiler::identifier(const Value &n)
 
 Expr *Compiler::factor()
 {
+    // constants take their slot before the next token is read, everything else after its last one
+    switch (tok_) {
+    case TK_STRING_LITERAL: case TK_INTEGER: case TK_FLOAT: case TK_TRUE: case TK_FALSE: case TK_NULL:
+    case TK_LINE: case TK_FILE: case TK_DOUBLE_COLON: case '[': case '{':
+        pushTemp();
+        break;
+    default: break;
+    }
     switch (tok_) {
     case TK_STRING_LITERAL: {
         Value v = name(lx_.str);
@@ -1182,12 +1314,17 @@ Expr *Compiler::factor()
     case TK_IDENTIFIER: {
         Value n = name(lx_.str);
         lex();
-        return identifier(n);
+        Expr *e = identifier(n);
+        if (!isLocal(e) && e != enumRef_)
+            pushTemp();
+        return e;
     }
     case TK_DOUBLE_COLON: {
         lex();
         auto *r = node<ERoot>();
         r->name = expectId();
+        pushTemp();
+        fs_->temps--;
         return r;
     }
     case TK_THIS: {
@@ -1198,6 +1335,7 @@ Expr *Compiler::factor()
     }
     case TK_BASE: {
         lex();
+        pushTemp();
         return node<EBase>();
     }
     case '(': {
@@ -1210,11 +1348,13 @@ Expr *Compiler::factor()
     case '[': return arrayLiteral();
     case '{': return tableLiteral();
     case TK_FUNCTION:
+    case '@': {
+        bool lambda = tok_ == '@';
         lex();
-        return funcExpr(Value(), false);
-    case '@':
-        lex();
-        return funcExpr(Value(), true);
+        Expr *fn = funcExpr(Value(), lambda);
+        pushTemp();
+        return fn;
+    }
     case TK_CLASS: {
         lex();
         Expr *base = nullptr;
@@ -1235,8 +1375,10 @@ Expr *Compiler::arrayLiteral()
 {
     lex();
     auto *a = node<EArray>();
+    int base = fs_->temps;
     while (tok_ != ']' && !failed_) {
         a->items.push_back(expression());
+        fs_->temps = base;
         if (tok_ == ',')
             lex();
     }
@@ -1257,6 +1399,7 @@ Expr *Compiler::tableLiteral()
 {
     lex();
     auto *t = node<ETable>();
+    int base = fs_->temps;
     while (tok_ != '}' && !failed_) {
         Expr *key;
         Expr *val;
@@ -1264,13 +1407,17 @@ Expr *Compiler::tableLiteral()
             lex();
             Value fname = memberName();
             key = literal(fname);
+            memberKeySlot_ = true;
             val = funcExpr(fname, false);
+            pushTemp();
         } else if (tok_ == TK_CONSTRUCTOR) {
             // `constructor` always begins a method, in a table as in a class
             lex();
             Value fname = name("constructor");
             key = literal(fname);
+            memberKeySlot_ = true;
             val = funcExpr(fname, false);
+            pushTemp();
         } else if (tok_ == '[') {
             lex();
             key = commaExpr();
@@ -1284,10 +1431,12 @@ Expr *Compiler::tableLiteral()
             val = expression();
         } else {
             Value kname = expectId();
+            pushTemp();
             key = literal(kname);
             expect('=');
             val = expression();
         }
+        fs_->temps = base;
         t->keys.push_back(key);
         t->vals.push_back(val);
         if (tok_ == ',')
@@ -1328,7 +1477,11 @@ Expr *Compiler::classBody(Expr *base, Expr *attrs)
     c->base = base;
     c->attrs = attrs;
     expect('{');
+    if (!base)
+        pushTemp();  // a base class's slot becomes the class's
+    int top = fs_->temps;
     while (tok_ != '}' && !failed_) {
+        fs_->temps = top;
         EClass::Member m{nullptr, nullptr, nullptr, false};
         if (tok_ == TK_ATTR_OPEN)
             m.attrs = attributes();
@@ -1340,12 +1493,16 @@ Expr *Compiler::classBody(Expr *base, Expr *attrs)
             lex();
             Value fname = memberName();
             m.key = literal(fname);
+            memberKeySlot_ = true;
             m.val = funcExpr(fname, false);
+            pushTemp();
         } else if (tok_ == TK_CONSTRUCTOR) {
             lex();
             Value fname = name("constructor");
             m.key = literal(fname);
+            memberKeySlot_ = true;
             m.val = funcExpr(fname, false);
+            pushTemp();
         } else if (tok_ == '[') {
             lex();
             m.key = commaExpr();
@@ -1354,6 +1511,7 @@ Expr *Compiler::classBody(Expr *base, Expr *attrs)
             m.val = expression();
         } else {
             Value kname = expectId();
+            pushTemp();
             m.key = literal(kname);
             expect('=');
             m.val = expression();
@@ -1362,6 +1520,7 @@ Expr *Compiler::classBody(Expr *base, Expr *attrs)
         if (tok_ == ';')
             lex();
     }
+    fs_->temps = top;
     expect('}');
     return c;
 }
@@ -1382,6 +1541,12 @@ FuncProto *Compiler::function(const Value &fname, bool lambda)
     int savedLine = stmtLine_;
     p->thisDecl = declare(name("this"));
     expect('(');
+    if (memberKeySlot_) {
+        memberKeySlot_ = false;
+        fs_ = saved;
+        pushTemp();
+        fs_ = &fs;
+    }
     bool defaults = false;
     while (tok_ != ')' && !failed_) {
         if (tok_ == TK_VARPARAMS) {
@@ -1440,7 +1605,8 @@ FuncProto *Compiler::function(const Value &fname, bool lambda)
             p->endLine = lx_.tokenLine;
             expect('}');
             closeScope(mark);
-            p->body = b;
+            // a body of one statement runs it directly: one native frame less for every call
+            p->body = b->body.size() == 1 ? b->body[0] : b;
         }
     }
     if (!p->body)
@@ -1462,9 +1628,12 @@ std::vector<Value> FuncProto::paramNames() const
     return out;
 }
 
-bool compile(VM *vm, const char *src, size_t len, const char *sourceName, bool raiseError, Value &out)
+bool compile(VM *vm, const char *src, size_t len, const char *sourceName, bool raiseError, Value &out,
+             Table *consts)
 {
-    Compiler c(vm, src, len, sourceName);
+    if (!consts && vm->shared->consts.type() == OT_TABLE)
+        consts = vm->shared->consts.as<Table>();
+    Compiler c(vm, src, len, sourceName, consts);
     if (c.run(out))
         return true;
     if (raiseError && vm->shared->compileError)

@@ -1466,38 +1466,34 @@ __attribute__((noinline)) bool tailCallOther(VM *vm, Frame &frame, const Value &
 
 } // namespace
 
-bool callClosure(VM *vm, Closure *cl, int base, int nargs, Value &out)
+// Runs a closure's frame set up by callClosure: from its start, or (started) from the flow its body
+// already returned; debug hook events and tail calls are handled here, off the common path.
+__attribute__((noinline)) static bool runFrame(VM *vm, Frame &frame, Closure *cl, int base, Value &keep,
+                                               Value &out, bool started, Flow f)
 {
-    bool room = fiberStackOk() ? spend(vm) : fail(vm, "stack overflow");
-    if (!room)
-        return false;
-    Value keep(cl);
-    if (!setupFrame(vm, cl, base, nargs))
-        return false;
-    if (cl->proto->generator)
-        return startGenerator(vm, cl, base, out);
-    Frame frame;
-    frame.prev = vm->frame;
-    vm->frame = &frame;
     int hooked = 0;  // calls reported to the debug hook whose returns are still due
-    for (;;) {
-        frame.closure = cl;
-        frame.slots = vm->stack + base;
-        frame.at = nullptr;
-        Ctx c{vm, &frame, frame.slots, cl};
-        if (!vm->debugHook.isNull()) {
-            debugEvent(vm, 'c', cl, cl->proto->line);
-            hooked++;
+    for (;; started = false) {
+        if (!started) {
+            frame.closure = cl;
+            frame.slots = vm->stack + base;
+            frame.at = nullptr;
+            Ctx c{vm, &frame, frame.slots, cl};
+            if (!vm->debugHook.isNull()) {
+                debugEvent(vm, 'c', cl, cl->proto->line);
+                hooked++;
+            }
+            f = cl->proto->body->exec(c);
         }
-        Flow f = cl->proto->body->exec(c);
-        if (hooked && f != F_TAILCALL) {
-            // a tail call reports its returns together, as the calls it replaced would have
+        if (!vm->debugHook.isNull() && f != F_TAILCALL) {
+            // a tail call reports its returns together, as the calls it replaced would have; a hook set
+            // while the function ran sees its return too
             int line = f == F_NORMAL && cl->proto->endLine ? cl->proto->endLine
                        : frame.at                          ? frame.at->line
                                                            : cl->proto->line;
-            for (; hooked > 0; hooked--)
+            for (hooked = std::max(hooked, 1); hooked > 0; hooked--)
                 debugEvent(vm, 'r', cl, line);
         }
+        hooked = f == F_TAILCALL ? hooked : 0;
         if (f == F_TAILCALL) {
             // replace this activation with the callee prepared above the frame
             int tb = frame.tailBase;
@@ -1531,6 +1527,37 @@ bool callClosure(VM *vm, Closure *cl, int base, int nargs, Value &out)
         stackPop(vm, vm->top - base);
         return true;
     }
+}
+
+bool callClosure(VM *vm, Closure *cl, int base, int nargs, Value &out)
+{
+    bool room = fiberStackOk() ? spend(vm) : fail(vm, "stack overflow");
+    if (!room)
+        return false;
+    Value keep(cl);
+    if (!setupFrame(vm, cl, base, nargs))
+        return false;
+    if (cl->proto->generator)
+        return startGenerator(vm, cl, base, out);
+    Frame frame;
+    frame.prev = vm->frame;
+    vm->frame = &frame;
+    if (!vm->debugHook.isNull())
+        return runFrame(vm, frame, cl, base, keep, out, false, F_NORMAL);
+    frame.closure = cl;
+    frame.slots = vm->stack + base;
+    Ctx c{vm, &frame, frame.slots, cl};
+    Flow f = cl->proto->body->exec(c);
+    if (f == F_TAILCALL || !vm->debugHook.isNull())  // a hook set meanwhile sees this return too
+        return runFrame(vm, frame, cl, base, keep, out, true, f);
+    vm->frame = frame.prev;
+    if (f == F_ERROR) {
+        stackPop(vm, vm->top - base);
+        return false;
+    }
+    out = f == F_RETURN ? std::move(frame.ret) : Value();
+    stackPop(vm, vm->top - base);
+    return true;
 }
 
 bool checkParams(VM *vm, NativeClosure *nc, int base, int nargs)

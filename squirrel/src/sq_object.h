@@ -119,6 +119,7 @@ struct Value : SQObject {
     bool isNumber() const { return (_type & SQOBJECT_NUMERIC) != 0; }
     SQInteger i() const { return _unVal.nInteger; }
     SQFloat f() const { return _unVal.fFloat; }
+    bool b() const { return _unVal.bBool != 0; }
     SQFloat toFloat() const { return _type == OT_INTEGER ? SQFloat(_unVal.nInteger) : _unVal.fFloat; }
     SQInteger toInt() const { return _type == OT_INTEGER ? _unVal.nInteger : floatToInt(_unVal.fFloat); }
     // Out-of-range and NaN floats become the lowest integer, as the x86 conversion gives.

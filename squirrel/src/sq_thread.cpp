@@ -14,6 +14,10 @@ void threadEntry(void *arg)
     Value out;
     bool ok = callEntry(t, t->threadFunc, t->shared->root, t->threadArgs.data(), int(t->threadArgs.size()), out,
                         true);
+    // an error before a script function's frame exists (its arity) is reported on the empty stack; a
+    // native's is left to the caller
+    if (!ok && t->threadFunc.type() == OT_CLOSURE)
+        raised(t);
     t->threadArgs.clear();
     t->threadFailed = !ok;
     t->transfer = ok ? out : Value();
@@ -44,10 +48,9 @@ bool runThread(VM *caller, VM *t, Value &out)
 
 bool callThread(VM *caller, VM *t, const Value *args, int nargs, Value &out)
 {
-    if (t->state == SQ_VMSTATE_RUNNING)
-        return failValue(caller, Value());  // a running thread (one calling itself) fails with null
+    // a running thread (one calling itself) or a suspended one fails with null
     if (t->state != SQ_VMSTATE_IDLE)
-        return fail(caller, "wrong status");
+        return failValue(caller, Value());
     if (t->threadFunc.isNull())
         return fail(caller, "the thread has no function");
     t->fiber = fiberCreate(kThreadFiberBytes, &threadEntry, t);

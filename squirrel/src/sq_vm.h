@@ -226,7 +226,9 @@ Value resurrectUnreachable(VM *vm);
 bool onInterpStack(VM *vm, const std::function<bool()> &f);
 
 // compiler
-bool compile(VM *vm, const char *src, size_t len, const char *sourceName, bool raiseError, Value &out);
+// consts: the constant table to resolve against and declare into (the VM's when null).
+bool compile(VM *vm, const char *src, size_t len, const char *sourceName, bool raiseError, Value &out,
+             Table *consts = nullptr);
 
 // libraries
 void registerBaseLib(VM *vm);

@@ -20,8 +20,9 @@ import tempfile
 # Constructs that still differ from the reference are generated only with --all.
 LATER = set()
 # Further statement kinds: deleting while iterating, weak references, metamethods, class attributes and
-# strings with bytes above 0x7F (as keys too), generators suspending the threads that run them.
-EXTRA = ["delete_iter", "weakref", "meta", "attrs", "highstr", "threadgen"]
+# strings with bytes above 0x7F (as keys too), generators suspending the threads that run them, functions
+# compiled near the stack-slot limit, constants in saved functions, the debug hook, and collection counts.
+EXTRA = ["delete_iter", "weakref", "meta", "attrs", "highstr", "threadgen", "slots", "consts", "hook", "gc"]
 
 INT_OPS = ["+", "-", "*", "&", "|", "^", "<<", ">>", ">>>"]
 CMP_OPS = ["<", "<=", ">", ">=", "==", "!="]
@@ -483,6 +484,71 @@ class Gen:
             self.emit("local %s = newthread(function() { try { return suspend(1); } catch (e) return \"in: \" + e; });" % t2)
             self.emit('%s.call(); print(%s.wakeupthrow(%s) + " " + %s.getstatus() + "\\n");'
                       % (t2, t2, self.str_expr(1), t2))
+
+    def slot_expr(self, depth=2):
+        r = self.r
+        leaves = ["p0", "p1", "1", '"s"', "g", "p0.a", "g.a", "p0[p1]", "::g", "this", "null", "2.5"]
+        if depth == 0 or r.random() < 0.3:
+            return r.choice(leaves)
+        a, b = self.slot_expr(depth - 1), self.slot_expr(depth - 1)
+        return r.choice(["%s + %s" % (a, b), "(%s) * (%s)" % (a, b), "%s && %s" % (a, b), "%s || %s" % (a, b),
+                         "%s ? %s : %s" % (a, b, self.slot_expr(depth - 1)), "gf(%s, %s)" % (a, b),
+                         "p0.m(%s)" % a, "[%s, %s]" % (a, b), "{a = %s, [%s] = 1}" % (a, b), "-(%s)" % a,
+                         "typeof %s" % a, "%s == %s" % (a, b), "%s in %s" % (a, b), "g.f(%s)" % a,
+                         "function() { return %s; }" % a, "%s(%s)" % (a, b), "%s.x" % a])
+
+    def stmt_slots(self):
+        # the most parameters a function can have and still compile the body: the reference's limit
+        r = self.r
+        body = r.choice(["local y = %s;", "p0 = %s;", "p0.a <- %s;", "return %s;", "g.a = %s;", "gf(%s);",
+                         "if (%s) p1 = 2;", "for (local i = 0; i < 1; i++) p0 = %s;", "local y, z = %s;"])
+        body = body % self.slot_expr(r.randrange(1, 4))
+        self.emit('{ local n = 257, src = "", e = null; do { n--; src = "function f(";')
+        self.emit('    for (local i = 0; i < n; i++) src += (i ? ", p" : "p") + i;')
+        self.emit('    try { compilestring(src + ") { %s }"); e = null; } catch (x) e = x; } while (e && n > 230);'
+                  % body.replace("\\", "\\\\").replace('"', '\\"'))
+        self.emit('  print(n + " " + e + "\\n"); }')
+
+    def stmt_consts(self):
+        r = self.r
+        c, e = self.fresh("C"), self.fresh("En")
+        self.emit('const %s = %s;' % (c, r.choice(["3", "-7", "2.5", '"str"', "true"])))
+        self.emit('enum %s { A, B = %d, C = "c" }' % (e, r.randrange(-5, 50)))
+        f = self.fresh("saved")
+        self.emit('function %s() { return %s + " " + %s.%s; }' % (f, c, e, r.choice(["A", "B", "C"])))
+        self.emit('writeclosuretofile("tmp_%s.cnut", %s);' % (f, f))
+        self.emit('getconsttable().%s <- %s; getconsttable().%s <- { A = 9, B = 9, C = 9 };'
+                  % (c, r.choice(["100", '"x"']), e))
+        self.emit('print(loadfile("tmp_%s.cnut")() + " | " + %s() + " | " + compilestring("return %s;")() + "\\n");'
+                  % (f, f, c))
+        self.emit('file("tmp_%s.cnut", "w");' % f)
+
+    def stmt_hook(self):
+        r = self.r
+        fn = self.fresh("hooked")
+        self.emit('function %s(n) { local s = 0; for (local i = 0; i < n; i++) s += i; %s }'
+                  % (fn, r.choice(["return s;", "", "if (n > 1) return s; throw \"small\";"])))
+        self.emit('setdebughook(function(t, src, line, name) { print(t.tochar() + line + name + " "); });')
+        self.emit('try { %s(%d); } catch (e) print("caught " + e);' % (fn, r.randrange(0, 4)))
+        self.emit('compilestring("%s")();' % r.choice(["", "\\n\\nlocal z = 1;", "return 2;\\n"]))
+        self.emit('setdebughook(null); print("\\n");')
+
+    def stmt_gc(self):
+        r = self.r
+        body = r.choice([
+            "local a = {}; a.me <- a;",
+            "local a = {}, b = []; a.b <- b; b.push(a);",
+            "local a = {}; a.w <- a.weakref(); a.me <- a;",
+            "local t = {}; local g = (function(x) { yield x; })(t); t.g <- g;",
+            "local t = {}; local th = newthread(function(a) { suspend(a); }); th.call(t); t.th <- th;",
+            "local a = {}; a.f <- function() { return a; };",
+            "local c = class { me = null; }; local i = c(); i.me = i;",
+            "local a = []; for (local i = 0; i < %d; i++) a.push([a]);" % r.randrange(1, 6),
+        ])
+        f = self.fresh("cycle")
+        self.emit("function %s() { %s }" % (f, body))
+        self.emit('{ collectgarbage(); %s(); %s(); local x = 1, y = 2, z = 3, w = 4; print("gc " + collectgarbage() + "\\n"); }'
+                  % (f, f))
 
     def program(self):
         r = self.r
