@@ -104,8 +104,14 @@ std::vector<pid_t> processes_naming(const std::string& text)
         const std::string name = entry.path().filename().string();
         if (name.find_first_not_of("0123456789") != std::string::npos)
             continue;
-        std::ifstream cmdline(entry.path() / "cmdline");
-        std::string line((std::istreambuf_iterator<char>(cmdline)), std::istreambuf_iterator<char>());
+        // A process that ends while it is read fails the read: it names nothing.
+        std::string line;
+        try {
+            std::ifstream cmdline(entry.path() / "cmdline");
+            line.assign(std::istreambuf_iterator<char>(cmdline), std::istreambuf_iterator<char>());
+        } catch (const std::exception&) {
+            continue;
+        }
         if (line.find(text) != std::string::npos && std::stoi(name) != ::getpid())
             found.push_back(std::stoi(name));
     }
