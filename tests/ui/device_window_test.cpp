@@ -200,11 +200,14 @@ public:
 // Answers the next message box once it is up; its text goes to *text.
 void answer_message_box(QMessageBox::StandardButton button, QString* text)
 {
+    // The pending timer holds the poll alive; the poll holds itself weakly,
+    // so it is freed once it stops.
     auto poll = std::make_shared<std::function<void(int)>>();
-    *poll = [button, text, poll](int left) {
+    std::weak_ptr<std::function<void(int)>> self = poll;
+    *poll = [button, text, self](int left) {
         auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
         if (box == nullptr && left > 0) {
-            QTimer::singleShot(20, [poll, left] { (*poll)(left - 1); });
+            QTimer::singleShot(20, [again = self.lock(), left] { (*again)(left - 1); });
             return;
         }
         if (box == nullptr)
