@@ -17,22 +17,11 @@ namespace {
 
 using test::cartridge;
 using test::patterned_image;
+using test::powered;
+using test::prg_at;
 using test::with_submapper;
 constexpr std::size_t K = 1024;
 constexpr std::size_t M = 1024 * K;
-
-std::unique_ptr<Cartridge> powered(const InesImage& image, std::uint64_t seed)
-{
-    auto cart = cartridge(image);
-    PowerOnState state(seed, false);
-    cart->power_on(state);
-    return cart;
-}
-
-std::uint8_t prg_at(const InesImage& image, std::uint32_t bank, std::uint32_t bank_size, std::uint32_t within)
-{
-    return image.prg[(bank * bank_size + within) % image.prg.size()];
-}
 
 // Whether a byte written to CHR-RAM at PPU 0x0123 stays.
 bool chr_takes_writes(Cartridge& cart)
